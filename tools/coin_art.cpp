@@ -167,65 +167,95 @@ QPainterPath crescentAndStar(QPointF centre, qreal size) {
 // A stylised head-and-shoulders profile looking left, in units of the gold field's radius.
 QPainterPath portraitOutline() {
     QPainterPath p;
-    p.moveTo(-0.50, 0.64);
-    p.cubicTo(-0.52, 0.47, -0.42, 0.38, -0.24, 0.34);   // front shoulder up to the collar
-    p.cubicTo(-0.21, 0.29, -0.19, 0.24, -0.18, 0.17);   // throat
-    p.cubicTo(-0.22, 0.13, -0.27, 0.12, -0.31, 0.10);   // under the jaw
-    p.cubicTo(-0.35, 0.09, -0.37, 0.06, -0.355, 0.025); // chin
-    p.cubicTo(-0.345, 0.005, -0.375, -0.01, -0.37, -0.035); // lower lip
-    p.cubicTo(-0.365, -0.055, -0.355, -0.06, -0.365, -0.075); // upper lip
-    p.cubicTo(-0.39, -0.09, -0.44, -0.09, -0.455, -0.115);    // under the nose to its tip
-    p.cubicTo(-0.45, -0.16, -0.39, -0.23, -0.37, -0.285);     // bridge of the nose
-    p.cubicTo(-0.36, -0.31, -0.38, -0.33, -0.38, -0.35);      // brow
-    p.cubicTo(-0.39, -0.52, -0.26, -0.665, -0.06, -0.675);    // forehead
-    p.cubicTo(0.17, -0.69, 0.35, -0.53, 0.335, -0.31);        // crown
-    p.cubicTo(0.325, -0.13, 0.24, -0.03, 0.19, 0.06);         // back of the head to the nape
-    p.cubicTo(0.18, 0.19, 0.23, 0.30, 0.37, 0.35);            // back of the neck
-    p.cubicTo(0.48, 0.40, 0.54, 0.50, 0.53, 0.64);            // back shoulder
-    p.cubicTo(0.20, 0.60, -0.18, 0.60, -0.50, 0.64);          // the bust's curved cut
+    p.moveTo(-0.56, 0.66);
+    p.cubicTo(-0.56, 0.50, -0.44, 0.40, -0.25, 0.37);     // front shoulder up to the collar
+    p.cubicTo(-0.20, 0.33, -0.18, 0.27, -0.175, 0.21);    // front of the neck
+    p.cubicTo(-0.20, 0.16, -0.28, 0.14, -0.345, 0.125);   // under the jaw
+    p.cubicTo(-0.38, 0.115, -0.395, 0.085, -0.385, 0.055); // chin
+    p.cubicTo(-0.38, 0.035, -0.365, 0.03, -0.37, 0.015);
+    p.cubicTo(-0.40, 0.005, -0.405, -0.015, -0.385, -0.025); // lower lip
+    p.cubicTo(-0.40, -0.035, -0.41, -0.05, -0.39, -0.065);   // upper lip
+    p.cubicTo(-0.385, -0.075, -0.395, -0.085, -0.415, -0.085);
+    p.cubicTo(-0.44, -0.085, -0.475, -0.09, -0.47, -0.115);  // tip of the nose
+    p.cubicTo(-0.45, -0.17, -0.38, -0.22, -0.365, -0.26);    // bridge of the nose
+    p.cubicTo(-0.36, -0.28, -0.385, -0.29, -0.385, -0.315);  // brow
+    p.cubicTo(-0.39, -0.40, -0.36, -0.50, -0.30, -0.57);     // forehead
+    p.cubicTo(-0.22, -0.68, -0.08, -0.73, 0.04, -0.72);
+    p.cubicTo(0.24, -0.70, 0.38, -0.55, 0.38, -0.35);        // crown
+    p.cubicTo(0.38, -0.18, 0.30, -0.07, 0.22, 0.02);         // back of the head to the nape
+    p.cubicTo(0.20, 0.14, 0.24, 0.28, 0.38, 0.34);           // back of the neck
+    p.cubicTo(0.50, 0.39, 0.58, 0.50, 0.57, 0.66);           // back shoulder
+    p.cubicTo(0.22, 0.61, -0.22, 0.61, -0.56, 0.66);         // the bust's curved cut
     p.closeSubpath();
     return p;
 }
 
-// Lines engraved into the portrait: ear, eye, hair, jaw and coat.
+// The hair, raised a little above the head so it reads as a mass of its own.
+QPainterPath portraitHair() {
+    QPainterPath p;
+    p.moveTo(-0.31, -0.53);
+    p.cubicTo(-0.24, -0.665, -0.08, -0.735, 0.05, -0.725);
+    p.cubicTo(0.25, -0.71, 0.395, -0.55, 0.39, -0.35);
+    p.cubicTo(0.385, -0.18, 0.31, -0.06, 0.22, 0.03);
+    p.cubicTo(0.17, -0.02, 0.16, -0.08, 0.17, -0.13);
+    p.cubicTo(0.17, -0.24, 0.12, -0.30, 0.04, -0.32);
+    p.cubicTo(-0.04, -0.34, -0.10, -0.38, -0.12, -0.42);
+    p.cubicTo(-0.16, -0.47, -0.24, -0.46, -0.31, -0.53);
+    p.closeSubpath();
+    return p;
+}
+
+// Lines engraved into the portrait: strands of hair, ear, eye, nostril, mouth and coat.
 QPainterPath portraitDetails() {
     QPainterPath p;
-    p.addEllipse(QPointF(0.085, -0.165), 0.055, 0.09);              // ear
-    p.moveTo(-0.31, -0.245);
-    p.cubicTo(-0.29, -0.255, -0.27, -0.25, -0.255, -0.24);          // eye
-    p.moveTo(-0.33, -0.44);
-    p.cubicTo(-0.25, -0.50, -0.10, -0.45, 0.02, -0.28);             // hairline
-    p.moveTo(-0.18, -0.60);
-    p.cubicTo(0.00, -0.58, 0.16, -0.48, 0.22, -0.30);               // hair, combed back
-    p.moveTo(-0.08, -0.64);
-    p.cubicTo(0.10, -0.62, 0.27, -0.50, 0.29, -0.22);
-    p.moveTo(0.03, 0.01);
-    p.cubicTo(-0.06, 0.06, -0.16, 0.09, -0.27, 0.10);               // jaw
-    p.moveTo(-0.24, 0.35);
-    p.cubicTo(-0.12, 0.42, 0.08, 0.41, 0.20, 0.33);                 // collar
-    p.moveTo(-0.12, 0.41);
-    p.cubicTo(-0.14, 0.48, -0.10, 0.56, -0.06, 0.61);               // lapel
-    p.moveTo(0.10, 0.40);
-    p.cubicTo(0.16, 0.47, 0.22, 0.54, 0.24, 0.61);
+    p.moveTo(-0.24, -0.585);
+    p.cubicTo(-0.10, -0.66, 0.12, -0.64, 0.30, -0.46);
+    p.moveTo(-0.16, -0.50);
+    p.cubicTo(-0.02, -0.58, 0.20, -0.52, 0.32, -0.30);
+    p.moveTo(-0.05, -0.42);
+    p.cubicTo(0.08, -0.47, 0.25, -0.38, 0.30, -0.15);
+    p.moveTo(0.09, -0.35);
+    p.cubicTo(0.20, -0.34, 0.26, -0.20, 0.24, -0.04);
+    p.addEllipse(QPointF(0.085, -0.17), 0.05, 0.09);                 // ear
+    p.moveTo(0.075, -0.22);
+    p.cubicTo(0.055, -0.18, 0.06, -0.14, 0.085, -0.12);
+    p.moveTo(-0.335, -0.235);
+    p.cubicTo(-0.31, -0.25, -0.29, -0.245, -0.275, -0.235);          // eye
+    p.moveTo(-0.35, -0.29);
+    p.cubicTo(-0.32, -0.305, -0.28, -0.305, -0.25, -0.29);           // eyebrow
+    p.moveTo(-0.425, -0.105);
+    p.cubicTo(-0.41, -0.115, -0.395, -0.105, -0.40, -0.09);          // nostril
+    p.moveTo(-0.39, -0.025);
+    p.lineTo(-0.355, -0.02);                                         // mouth
+    p.moveTo(0.06, 0.03);
+    p.cubicTo(-0.05, 0.08, -0.18, 0.11, -0.30, 0.115);               // jaw
+    p.moveTo(-0.25, 0.37);
+    p.cubicTo(-0.12, 0.45, 0.10, 0.44, 0.24, 0.33);                  // collar
+    p.moveTo(-0.14, 0.43);
+    p.cubicTo(-0.16, 0.50, -0.12, 0.58, -0.08, 0.63);                // lapels
+    p.moveTo(0.12, 0.42);
+    p.cubicTo(0.18, 0.48, 0.24, 0.55, 0.26, 0.625);
     return p;
 }
 
 void paintHeads(QPainter& p, QPointF c, qreal core, qreal depth, bool detailed) {
     QTransform unit;
-    unit.translate(c.x(), c.y());
-    unit.scale(core, core);
-    const QPainterPath head = unit.map(portraitOutline());
-    emboss(p, head, depth, field(c + QPointF(-0.05, -0.1) * core, core * 0.9, kGold, 1.5), kGold);
-    if (detailed) engrave(p, unit.map(portraitDetails()), std::max(0.45, core * 0.022), kGold);
+    unit.translate(c.x() + 0.02 * core, c.y() - 0.02 * core);
+    unit.scale(core * 1.04, core * 1.04);
+    const Metal relief{kGold.light, kGold.mid.lighter(108), kGold.dark};
+    emboss(p, unit.map(portraitOutline()), depth, field(c + QPointF(-0.1, -0.15) * core, core * 0.9, kGold, 1.5), kGold);
+    emboss(p, unit.map(portraitHair()), depth * 0.8, field(c + QPointF(0.0, -0.5) * core, core * 0.9, relief, 2.5), kGold);
+    if (detailed) engrave(p, unit.map(portraitDetails()), std::max(0.45, core * 0.02), kGold);
 }
 
 void paintTails(QPainter& p, QPointF c, qreal core, qreal depth, const Fonts& fonts, bool detailed) {
     const QBrush body = field(c, core, kGold, 1.5);
-    const QPainterPath numeral = straightText(fonts.serifBold, QStringLiteral("1"), core * 0.82, c + QPointF(0.03, 0.40) * core);
-    emboss(p, numeral, depth * 1.2, body, kGold);
+    const QPainterPath numeral = straightText(fonts.serifBold, QStringLiteral("1"), core * 0.76, c + QPointF(0.03, 0.42) * core);
+    // On a small icon the numeral is all there is, so its relief is made deep enough to read.
+    emboss(p, numeral, detailed ? depth * 1.2 : 0.8, body, kGold);
     if (!detailed) return;
-    emboss(p, crescentAndStar(c + QPointF(0.0, -0.615) * core, core * 0.26), depth * 0.8, body, kGold);
-    emboss(p, straightText(fonts.sansBold, QStringLiteral("2007"), core * 0.16, c + QPointF(0.0, 0.70) * core), depth * 0.7,
+    emboss(p, crescentAndStar(c + QPointF(0.0, -0.60) * core, core * 0.28), depth * 0.8, body, kGold);
+    emboss(p, straightText(fonts.sansBold, QStringLiteral("2007"), core * 0.16, c + QPointF(0.0, 0.72) * core), depth * 0.7,
            body, kGold);
 }
 

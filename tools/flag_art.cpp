@@ -52,10 +52,17 @@ QImage unionFlag(QSize size) {
         p.fillPath(band(centre, corner, -2, 0), kUnionRed);
         p.restore();
     }
-    p.fillRect(QRectF(w / 2 - 5, 0, 10, h), Qt::white);
-    p.fillRect(QRectF(0, h / 2 - 5, w, 10), Qt::white);
-    p.fillRect(QRectF(w / 2 - 3, 0, 6, h), kUnionRed);
-    p.fillRect(QRectF(0, h / 2 - 3, w, 6), kUnionRed);
+    // The upright cross is snapped to whole pixels: at 16 px high a blurred red bar reads as pink.
+    p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const qreal unit = size.height() / h;
+    const auto cross = [&](qreal halfUnits, const QColor& colour) {
+        const int half = std::max(1, qRound(halfUnits * unit));
+        p.fillRect(size.width() / 2 - half, 0, 2 * half, size.height(), colour);
+        p.fillRect(0, size.height() / 2 - half, size.width(), 2 * half, colour);
+    };
+    cross(5, Qt::white);
+    cross(3, kUnionRed);
     return image;
 }
 
