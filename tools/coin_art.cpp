@@ -249,7 +249,7 @@ void paintHeads(QPainter& p, QPointF c, qreal core, qreal depth, bool detailed) 
 }
 
 void paintTails(QPainter& p, QPointF c, qreal core, qreal depth, const Fonts& fonts, bool detailed) {
-    const QBrush body = field(c, core, kGold, 1.5);
+    const QBrush body = field(c, core, kGold, 0.8);
     const QPainterPath numeral = straightText(fonts.serifBold, QStringLiteral("1"), core * 0.76, c + QPointF(0.03, 0.42) * core);
     // On a small icon the numeral is all there is, so its relief is made deep enough to read.
     emboss(p, numeral, detailed ? depth * 1.2 : 0.8, body, kGold);
@@ -265,7 +265,7 @@ void paintCoin(QPainter& p, QPointF c, qreal radius, Face face, const Fonts& fon
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const qreal depth = std::max(0.45, radius * 0.013);  // relief height in pixels
+    const qreal depth = std::max(0.5, radius * 0.018);  // relief height in pixels
     const bool legend = radius >= 20;   // below this the letters would be only noise
     const bool detailed = radius >= 12;
 

@@ -53,13 +53,16 @@ QImage toIndexed8(const QImage& source) {
             break;
         }
     }
+    const int used = static_cast<int>(palette.size());
+    // Qt writes a palette of 16 colours or fewer as a 4-bit BMP; a full 256-entry palette keeps it 8-bit.
+    while (palette.size() < 256) palette.append(qRgb(0, 0, 0));
     QImage indexed(image.size(), QImage::Format_Indexed8);
     indexed.setColorTable(palette);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb c = image.pixel(x, y);
             int best = 0;
-            for (int i = 1; i < palette.size(); ++i)
+            for (int i = 1; i < used; ++i)
                 if (distance(c, palette[i]) < distance(c, palette[best])) best = i;
             indexed.setPixel(x, y, static_cast<uint>(best));
         }
