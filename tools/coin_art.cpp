@@ -251,9 +251,13 @@ void paintHeads(QPainter& p, QPointF c, qreal core, qreal depth, bool detailed) 
 void paintTails(QPainter& p, QPointF c, qreal core, qreal depth, const Fonts& fonts, bool detailed) {
     const QBrush body = field(c, core, kGold, 0.8);
     const QPainterPath numeral = straightText(fonts.serifBold, QStringLiteral("1"), core * 0.76, c + QPointF(0.03, 0.42) * core);
-    // On a small icon the numeral is all there is, so its relief is made deep enough to read.
-    emboss(p, numeral, detailed ? depth * 1.2 : 0.8, body, kGold);
-    if (!detailed) return;
+    if (!detailed) {
+        // On a small icon the numeral is all there is, and soft relief would not read: strike it dark.
+        p.fillPath(numeral.translated(0.5, 0.5), QColor(255, 248, 210, 170));
+        p.fillPath(numeral, kGold.dark);
+        return;
+    }
+    emboss(p, numeral, depth * 1.2, body, kGold);
     emboss(p, crescentAndStar(c + QPointF(0.0, -0.60) * core, core * 0.28), depth * 0.8, body, kGold);
     emboss(p, straightText(fonts.sansBold, QStringLiteral("2007"), core * 0.16, c + QPointF(0.0, 0.72) * core), depth * 0.7,
            body, kGold);
