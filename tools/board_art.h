@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
 
 #include "coin_art.h"
 

@@ -3,7 +3,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QTransform>
 
 #include <cmath>
 #include <numbers>
@@ -15,7 +14,7 @@ const QColor kUnionBlue(1, 33, 105);
 const QColor kUnionRed(200, 16, 46);
 const QColor kTurkishRed(227, 10, 23);
 
-// A band of the given width along the line from a to b, shifted sideways by `offset`.
+// A band along the line from a to b, between `from` and `to` measured sideways from that line.
 QPainterPath band(QPointF a, QPointF b, qreal from, qreal to) {
     const QPointF d = b - a;
     const qreal length = std::hypot(d.x(), d.y());
