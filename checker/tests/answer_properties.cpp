@@ -167,6 +167,7 @@ void checkAnswerProperties(const std::uint8_t* data, std::size_t size) {
     const std::vector<JudgedLine> judged = judge(canonical, chunkSeed + 1);
     require(judged.size() == 1 && judged[0].verdict.valid && judged[0].cells == cells,
             "a canonical line is not accepted as written", canonical);
+    checkValidLine(canonical, true, judged[0]);
 }
 
 }  // namespace checker_test

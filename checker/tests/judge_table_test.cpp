@@ -191,6 +191,9 @@ const std::vector<Case> kCases = {
      R"("valid":false,"column":4,"problem":"unexpected-character","reason":"unexpected character U+00E9"})"},
 };
 
+// Names the failing line readably instead of as the bytes of a Case.
+void PrintTo(const Case& c, std::ostream* out) { *out << testing::PrintToString(c.input); }
+
 class JudgeTable : public testing::TestWithParam<Case> {};
 
 TEST_P(JudgeTable, GivesTheExactVerdictAsTextAndJson) {
