@@ -69,6 +69,7 @@ public:
             if (written < 0 && errno == EINTR) continue;
             if (written <= 0) {
                 failed_ = true;
+                error_ = written < 0 ? errno : EIO;
                 break;
             }
             rest.remove_prefix(static_cast<std::size_t>(written));
@@ -76,10 +77,12 @@ public:
         buffer_.clear();
     }
     bool failed() const { return failed_; }
+    int error() const { return error_; }
 
 private:
     std::string buffer_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 void complain(std::string_view message) {
@@ -176,7 +179,7 @@ int main(int argc, char** argv) {
         out.buffer() += checker::describe(summary) + "\n";
     out.flush();
     if (out.failed()) {
-        complain(std::string("cannot write the verdicts: ") + std::strerror(errno));
+        complain(std::string("cannot write the verdicts: ") + std::strerror(out.error()));
         return kExitTrouble;
     }
     return everyInputRead ? 0 : kExitTrouble;

@@ -24,15 +24,18 @@ int main(int argc, char** argv) {
         } else {
             const int length = clicks(random);
             text = std::to_string(length) + ":";
-            for (int index = 0; index < length; ++index)
-                text += (index ? "," : "") + std::to_string(cell(random));
+            for (int index = 0; index < length; ++index) {
+                if (index != 0) text += ',';
+                text += std::to_string(cell(random));
+            }
         }
         if (chosen >= 60 && chosen < 90) {
             // One stray character somewhere: most such lines are invalid.
             const std::size_t at = random() % (text.size() + 1);
             text.insert(at, 1, kMistakes[random() % sizeof kMistakes]);
         } else if (chosen >= 90) {
-            text = "  " + text + " \r";
+            text.insert(0, "  ");
+            text += " \r";
         }
         out += text;
         out += '\n';
