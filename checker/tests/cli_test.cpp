@@ -1,0 +1,222 @@
+// Runs the heads-tails-check program: inputs, file names, JSON, exit codes, and constant memory
+// on a line of about 100 MB.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct CheckerRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string tempPath(const std::string& name) {
+    return testing::TempDir() + "heads-tails-check-" + std::to_string(::getpid()) + "-" + name;
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+    ASSERT_TRUE(file.good()) << path;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// Runs the checker with standard input from `stdinPath`; output goes through files so that no
+// pipe can fill up and stall either side.
+CheckerRun runChecker(const std::vector<std::string>& arguments, const std::string& stdinPath) {
+    const std::string outPath = tempPath("stdout");
+    const std::string errPath = tempPath("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, stdinPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> words{HT_CHECK_BINARY};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    CheckerRun run;
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << "cannot start " << argv[0];
+    if (spawned != 0) return run;
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    return run;
+}
+
+CheckerRun runWithInput(const std::vector<std::string>& arguments, const std::string& input) {
+    const std::string inPath = tempPath("stdin");
+    writeFile(inPath, input);
+    return runChecker(arguments, inPath);
+}
+
+TEST(Cli, JudgesStandardInputLineByLineThenSummarises) {
+    const CheckerRun run = runWithInput({}, "7:2,4,7,10,11,12,13\r\n1:17\n\n9:2,4,7,10,11,12,13,1,1");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "1: valid (trimmed CRLF), solves, fewest (7 clicks)\n"
+              "2: invalid at column 3: cell 17 is outside 1-16\n"
+              "3: invalid at column 1: empty line\n"
+              "4: valid, solves, not fewest (9 clicks; fewest is 7)\n"
+              "summary: 4 lines, 2 valid, 2 solving, 1 fewest\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Cli, NamesFilesWhenThereAreSeveralAndRestartsLineNumbers) {
+    const std::string first = tempPath("first.txt");
+    const std::string second = tempPath("second.txt");
+    writeFile(first, "\xEF\xBB\xBF" "0:\n1:5\n");
+    writeFile(second, "\xEF\xBB\xBF" "1:,5\n");
+    const CheckerRun run = runWithInput({first, "-", second}, "2:5,6\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              first + ":1: valid (trimmed byte-order mark), does not solve (0 clicks)\n" +
+              first + ":2: valid, does not solve (1 click)\n"
+              "(standard input):1: valid, does not solve (2 clicks)\n" +
+              second + ":1: invalid at column 3: empty cell entry\n"
+              "summary: 4 lines, 3 valid, 0 solving, 0 fewest\n");
+}
+
+TEST(Cli, WritesJsonLinesWithASummaryObject) {
+    const std::string file = tempPath("quote\"d.txt");
+    writeFile(file, "7:2,4,7,10,11,12,13\n1:x\n");
+    const CheckerRun run = runWithInput({"--json", file}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    std::string escapedName = file;
+    escapedName.replace(escapedName.find('"'), 1, "\\\"");
+    EXPECT_EQ(run.out,
+              "{\"file\":\"" + escapedName + "\",\"line\":1,\"valid\":true,\"clicks\":7,"
+              "\"solves\":true,\"fewest\":true,\"trimmed\":[]}\n"
+              "{\"file\":\"" + escapedName + "\",\"line\":2,\"valid\":false,\"column\":3,"
+              "\"problem\":\"unexpected-character\",\"reason\":\"unexpected character 'x'\"}\n"
+              "{\"summary\":{\"lines\":2,\"valid\":1,\"solving\":1,\"fewest\":1}}\n");
+}
+
+TEST(Cli, ExitsZeroWhenEveryLineIsInvalid) {
+    const CheckerRun run = runWithInput({"-"}, "x\n1:17\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Cli, ExitsNonZeroOnAMissingFileButStillJudgesTheOthers) {
+    const std::string present = tempPath("present.txt");
+    const std::string missing = tempPath("missing.txt");
+    writeFile(present, "0:\n");
+    std::remove(missing.c_str());
+    const CheckerRun run = runWithInput({missing, present}, "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cannot open '" + missing + "'"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, present + ":1: valid, does not solve (0 clicks)\n"
+                                 "summary: 1 line, 1 valid, 0 solving, 0 fewest\n");
+}
+
+TEST(Cli, ExitsNonZeroWhenAnInputCannotBeRead) {
+    const CheckerRun run = runWithInput({testing::TempDir()}, "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
+}
+
+TEST(Cli, RejectsAnUnknownOptionWithoutReadingInput) {
+    const CheckerRun run = runWithInput({"--jsn"}, "0:\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("unknown option '--jsn'"), std::string::npos) << run.err;
+}
+
+TEST(Cli, TakesArgumentsAfterDoubleDashAsFiles) {
+    const CheckerRun run = runWithInput({"--", "--json"}, "");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cannot open '--json'"), std::string::npos) << run.err;
+}
+
+TEST(Cli, HelpExplainsTheFormWithAnExample) {
+    const CheckerRun run = runWithInput({"--help"}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("7:2,4,7,10,11,12,13"), std::string::npos);
+    EXPECT_NE(run.out.find("--json"), std::string::npos);
+}
+
+TEST(Cli, VersionNamesTheProgramAndItsVersion) {
+    const CheckerRun run = runWithInput({"--version"}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, std::string("heads-tails-check (Heads-Tails) ") + HT_CHECK_VERSION + "\n");
+}
+
+long childrenPeakKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// One valid solving line of about 100 MB (the solution, then pairs of clicks that cancel out),
+// then a count of 20 million digits, then an ordinary line.
+TEST(Cli, JudgesLinesOfAHundredMegabytesInConstantMemory) {
+    const std::string small = tempPath("small.txt");
+    writeFile(small, "0:\n");
+    const CheckerRun baseline = runChecker({small}, small);
+    ASSERT_EQ(baseline.exitCode, 0);
+    const long baselinePeak = childrenPeakKilobytes();
+
+    const std::string big = tempPath("big.txt");
+    constexpr long kPairs = 16'000'000;
+    constexpr long kCountDigits = 20'000'000;
+    {
+        std::ofstream file(big, std::ios::binary | std::ios::trunc);
+        file << (7 + 2 * kPairs) << ":2,4,7,10,11,12,13";
+        const std::string pairs = [] {
+            std::string block;
+            for (int index = 0; index < 10'000; ++index) block += ",16,16";
+            return block;
+        }();
+        for (long written = 0; written < kPairs; written += 10'000) file << pairs;
+        file << '\n';
+        const std::string nines(1'000'000, '9');
+        for (long written = 0; written < kCountDigits; written += 1'000'000) file << nines;
+        file << ":1\n1:5\n";
+        ASSERT_TRUE(file.good());
+    }
+    const CheckerRun run = runChecker({big}, small);
+    std::remove(big.c_str());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "1: valid, solves, not fewest (32000007 clicks; fewest is 7)\n"
+              "2: invalid at column 20000003: count of 20000000 digits is too large for the 1 cell given\n"
+              "3: valid, does not solve (1 click)\n"
+              "summary: 3 lines, 2 valid, 1 solving, 0 fewest\n");
+    const long peak = childrenPeakKilobytes();
+    // Holding the line would take over 100 MB more than judging "0:".
+    EXPECT_LT(peak - baselinePeak, 16 * 1024) << "peak " << peak << " kB, baseline " << baselinePeak;
+#ifndef HT_SANITIZED
+    EXPECT_LT(peak, 20 * 1024) << "peak " << peak << " kB";
+#endif
+}
+
+}  // namespace
