@@ -1,0 +1,72 @@
+// Start-up in order: the look, Form1 shown, Form2 and Form3 hidden.
+#include "startup.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+namespace {
+
+// Debian's fonts-wine ships a free Tahoma with the original metrics, in a folder fontconfig
+// does not search; without it Qt falls back to a wider sans font.
+void addTahoma() {
+    for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
+        if (QFile::exists(QString::fromLatin1(path))) QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+}
+
+QPalette windowsColours() {
+    QPalette p;
+    const QColor buttonFace(240, 240, 240);
+    p.setColor(QPalette::Window, buttonFace);
+    p.setColor(QPalette::Button, buttonFace);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, buttonFace);
+    p.setColor(QPalette::Light, Qt::white);
+    p.setColor(QPalette::Midlight, QColor(227, 227, 227));
+    p.setColor(QPalette::Mid, QColor(160, 160, 160));
+    p.setColor(QPalette::Dark, QColor(160, 160, 160));
+    p.setColor(QPalette::Shadow, QColor(105, 105, 105));
+    p.setColor(QPalette::Highlight, QColor(0, 120, 215));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(109, 109, 109));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(109, 109, 109));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
+    return p;
+}
+
+}  // namespace
+
+void setUpLook(QApplication& app) {
+    // The built-in "Windows" style draws the classic bevelled push button with the one-pixel
+    // shift on press, the look the window was designed with; Fusion would round and tint it.
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);
+    app.setPalette(windowsColours());
+    addTahoma();
+}
+
+Windows::Windows() {
+    form1_ = std::make_unique<TForm1>();
+    Form1 = form1_.get();
+    Form1->show();
+    form2_ = std::make_unique<TForm2>();
+    Form2 = form2_.get();
+    form3_ = std::make_unique<TForm3>();
+    Form3 = form3_.get();
+}
+
+Windows::~Windows() {
+    Form3 = nullptr;
+    Form2 = nullptr;
+    Form1 = nullptr;
+}

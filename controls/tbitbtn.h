@@ -1,0 +1,35 @@
+// TBitBtn: a push button that shows a glyph or a caption.
+//
+// Where it departs from QPushButton:
+//  - the glyph is drawn at its own size, centred, with the colour of its bottom-left pixel
+//    transparent, so the button face shows around a round picture;
+//  - Enter and Return press a focused button, as Space does;
+//  - hiding the button that has the keyboard focus leaves the focus on the window itself, so
+//    that no other control is pressed by the next key (Qt would move it to the next button).
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+
+class TBitBtn : public QPushButton {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap glyph READ glyph WRITE setGlyph)
+    Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
+
+public:
+    explicit TBitBtn(QWidget* parent = nullptr);
+
+    QPixmap glyph() const { return glyph_; }
+    void setGlyph(const QPixmap& glyph);
+
+    QColor fontColor() const { return palette().color(QPalette::ButtonText); }
+    void setFontColor(const QColor& color);
+
+    void setVisible(bool visible) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPixmap glyph_;
+};

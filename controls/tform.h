@@ -1,0 +1,73 @@
+// TForm: a top-level window with a fixed client area and chosen title-bar buttons.
+//
+// Where it departs from QWidget:
+//  - titleButtons chooses the title-bar buttons; the border is always fixed, so the client
+//    area keeps the size given in the window description;
+//  - position DesktopCenter centres the whole window, frame included, on the desktop the first
+//    time it is shown; later showings keep the place where it was;
+//  - shown() is emitted each time the window is shown, closing() when it is asked to close
+//    (the close then hides it);
+//  - setInputEnabled(false) disables the window without greying it: it looks the same but takes
+//    no mouse or keyboard input and refuses to close (QWidget::setEnabled would grey every
+//    control, disable child windows, and not stop the window manager from closing it);
+//  - when the window itself holds the focus (see TBitBtn), Tab starts again from the first
+//    control of the tab order, Shift+Tab from the last.
+#pragma once
+
+#include <QWidget>
+
+class TForm : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString caption READ windowTitle WRITE setCaption)
+    Q_PROPERTY(TitleButtons titleButtons READ titleButtons WRITE setTitleButtons)
+    Q_PROPERTY(Position position READ position WRITE setPosition)
+    Q_PROPERTY(int fontPixelHeight READ fontPixelHeight WRITE setFontPixelHeight)
+
+public:
+    enum TitleButton { SystemMenu = 0x1, Minimize = 0x2, Maximize = 0x4 };
+    Q_DECLARE_FLAGS(TitleButtons, TitleButton)
+    Q_FLAG(TitleButtons)
+    enum Position { Designed, DesktopCenter };
+    Q_ENUM(Position)
+
+    explicit TForm(QWidget* parent = nullptr);
+
+    void setCaption(const QString& caption);
+
+    TitleButtons titleButtons() const { return titleButtons_; }
+    void setTitleButtons(TitleButtons buttons);
+
+    Position position() const { return position_; }
+    void setPosition(Position position) { position_ = position; }
+
+    int fontPixelHeight() const { return font().pixelSize(); }
+    void setFontPixelHeight(int pixels);
+
+    bool inputEnabled() const { return inputEnabled_; }
+    void setInputEnabled(bool enabled);
+
+    // Where the window goes on the desktop: centred, frame included, never off the top left.
+    static QPoint centredOn(const QRect& desktop, const QSize& frameSize);
+
+signals:
+    void shown();
+    void closing();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void centreOnDesktop();
+
+    TitleButtons titleButtons_ = SystemMenu;
+    Position position_ = Designed;
+    bool placed_ = false;
+    bool frameKnown_ = false;
+    bool inputEnabled_ = true;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TitleButtons)

@@ -1,0 +1,31 @@
+// TImage: a picture that sizes itself to its picture and reports clicks.
+//
+// A click is a left press and release over the picture, as on a button; the picture is drawn at
+// the top left without scaling.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    QPixmap picture() const { return picture_; }
+    void setPicture(const QPixmap& picture);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool pressed_ = false;
+};

@@ -1,0 +1,117 @@
+// The main window's handlers: they run the click and Reset sequences of the puzzle rules on the
+// window's own controls, switch the language and open the instructions.
+#include "Unit1.h"
+
+#include <QButtonGroup>
+
+#include "Unit2.h"
+#include "Unit3.h"
+#include "language.h"
+#include "puzzle/game.h"
+#include "textfield.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+const QColor kSolvedColour(0, 128, 0);
+}
+
+// The window's controls as the puzzle rules see them.
+class TForm1::Controls final : public puzzle::GameControls, public puzzle::CoinButtons {
+public:
+    explicit Controls(TForm1& form)
+        : form_(form), count_(form.Edit2), sequence_(form.Edit1), answerLine_(form.Memo1) {}
+
+    puzzle::CoinButtons& coins() override { return *this; }
+    puzzle::TextField& countField() override { return count_; }
+    puzzle::TextField& sequenceField() override { return sequence_; }
+    QtTextField& answerLine() { return answerLine_; }
+
+    bool isShown(int button) const override { return !form_.coinButton(button)->isHidden(); }
+    void setShown(int button, bool shown) override {
+        TBitBtn* coin = form_.coinButton(button);
+        if (coin->isHidden() == shown) coin->setVisible(shown);
+    }
+
+    void setAnswerLineSolvedColour(bool solved) override {
+        form_.Memo1->setFontColor(solved ? kSolvedColour : form_.palette().color(QPalette::WindowText));
+    }
+    bool solvedPictureShown() const override { return !form_.Panel1->isHidden(); }
+    void showSolvedPictureOnTop() override {
+        form_.Panel1->setVisible(true);
+        form_.Panel1->bringToFront();
+    }
+    void hideSolvedPictureBelow() override {
+        form_.Panel1->setVisible(false);
+        form_.Panel1->sendToBack();
+    }
+
+private:
+    TForm1& form_;
+    TextFieldOf<TEdit> count_;
+    TextFieldOf<TEdit> sequence_;
+    TextFieldOf<TMemo> answerLine_;
+};
+
+TForm1::TForm1(QWidget* parent) : TForm(parent) {
+    setupUi(this);
+    controls_ = std::make_unique<Controls>(*this);
+    auto* coins = new QButtonGroup(this);
+    for (int n = 1; n <= puzzle::kButtonCount; ++n) coins->addButton(coinButton(n), n);
+    connect(coins, &QButtonGroup::idClicked, this, &TForm1::BitBtnClick);
+}
+
+TForm1::~TForm1() = default;
+
+TBitBtn* TForm1::coinButton(int n) const {
+    static constexpr TBitBtn* Ui::TForm1::*kButtons[puzzle::kButtonCount] = {
+        &TForm1::BitBtn1,  &TForm1::BitBtn2,  &TForm1::BitBtn3,  &TForm1::BitBtn4,
+        &TForm1::BitBtn5,  &TForm1::BitBtn6,  &TForm1::BitBtn7,  &TForm1::BitBtn8,
+        &TForm1::BitBtn9,  &TForm1::BitBtn10, &TForm1::BitBtn11, &TForm1::BitBtn12,
+        &TForm1::BitBtn13, &TForm1::BitBtn14, &TForm1::BitBtn15, &TForm1::BitBtn16,
+        &TForm1::BitBtn17, &TForm1::BitBtn18, &TForm1::BitBtn19, &TForm1::BitBtn20,
+        &TForm1::BitBtn21, &TForm1::BitBtn22, &TForm1::BitBtn23, &TForm1::BitBtn24,
+        &TForm1::BitBtn25, &TForm1::BitBtn26, &TForm1::BitBtn27, &TForm1::BitBtn28,
+        &TForm1::BitBtn29, &TForm1::BitBtn30, &TForm1::BitBtn31, &TForm1::BitBtn32,
+    };
+    return this->*kButtons[n - 1];
+}
+
+void TForm1::FormShow() { Memo1->setFocus(Qt::OtherFocusReason); }
+
+void TForm1::BitBtnClick(int button) { puzzle::coinClick(*controls_, button); }
+
+void TForm1::BitBtn33Click() { puzzle::resetClick(*controls_); }
+
+void TForm1::Edit1Change() {
+    puzzle::refreshAnswerLine(controls_->countField(), controls_->sequenceField(), controls_->answerLine());
+}
+
+void TForm1::Edit2Change() { Edit1Change(); }
+
+namespace {
+void showTexts(TForm1& form, const LanguageTexts& texts) {
+    form.Label3->setCaption(texts.answerLabel);
+    form.BitBtn33->setText(texts.reset);
+    form.BitBtn34->setText(texts.instructions);
+    Form1->setCaption(texts.caption);
+    form.StatusBar1->setSimpleText(texts.credit);
+}
+}  // namespace
+
+void TForm1::Image1Click() { showTexts(*this, englishTexts()); }
+
+void TForm1::Image2Click() { showTexts(*this, turkishTexts()); }
+
+void TForm1::BitBtn34Click() {
+    if (BitBtn34->text() == turkishTexts().instructions) {
+        Form2->show();
+        Form3->hide();
+        Form1->setInputEnabled(false);
+    }
+    if (BitBtn34->text() == englishTexts().instructions) {
+        Form3->show();
+        Form2->hide();
+        Form1->setInputEnabled(false);
+    }
+}

@@ -1,0 +1,34 @@
+// The main window: the coin grid, the answer line, Reset, the flags and the Instructions button.
+#pragma once
+
+#include <memory>
+
+#include "tform.h"
+#include "ui_Unit1.h"
+
+class TForm1 : public TForm, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Coin button n, 1..32: the front buttons of cells 1..16, then their back buttons.
+    TBitBtn* coinButton(int n) const;
+
+public slots:
+    void FormShow();
+    void BitBtnClick(int button);
+    void BitBtn33Click();
+    void BitBtn34Click();
+    void Edit1Change();
+    void Edit2Change();
+    void Image1Click();
+    void Image2Click();
+
+private:
+    class Controls;
+    std::unique_ptr<Controls> controls_;
+};
+
+extern TForm1* Form1;

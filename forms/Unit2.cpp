@@ -1,0 +1,4 @@
+// The program-wide reference to the Turkish instructions window, set once at start-up.
+#include "Unit2.h"
+
+TForm2* Form2 = nullptr;

@@ -1,0 +1,14 @@
+// The Turkish instructions window.
+#pragma once
+
+#include "instructions.h"
+#include "ui_Unit2.h"
+
+class TForm2 : public TInstructionsForm, public Ui::TForm2 {
+    Q_OBJECT
+
+public:
+    explicit TForm2(QWidget* parent = nullptr) : TInstructionsForm(parent) { setupUi(this); }
+};
+
+extern TForm2* Form2;

@@ -1,0 +1,4 @@
+// The program-wide reference to the English instructions window, set once at start-up.
+#include "Unit3.h"
+
+TForm3* Form3 = nullptr;

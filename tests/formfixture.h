@@ -1,0 +1,37 @@
+// Shared set-up for tests that drive the real windows: the program's look, and a fresh set of
+// windows for each test.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "startup.h"
+
+class FormFixture {
+public:
+    static void setUpOnce() { setUpLook(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
+    // Creates the windows as start-up does and waits until the main window is active.
+    bool start() {
+        windows_ = std::make_unique<Windows>();
+        return QTest::qWaitForWindowActive(Form1);
+    }
+    void stop() { windows_.reset(); }
+
+    // The visible button of a cell: the one a person would click.
+    static TBitBtn* visibleCoin(int cell) {
+        TBitBtn* front = Form1->coinButton(cell);
+        return front->isVisible() ? front : Form1->coinButton(cell + 16);
+    }
+    static void clickCell(int cell) { QTest::mouseClick(visibleCoin(cell), Qt::LeftButton); }
+    static QPoint cellCentre(int cell) {
+        return Form1->coinButton(cell)->geometry().center();
+    }
+
+private:
+    std::unique_ptr<Windows> windows_;
+};

@@ -1,0 +1,199 @@
+// The main window driven as a person would: mouse clicks on coins, keys on focused coins, Reset.
+#include <QSignalSpy>
+#include <QTest>
+#include <random>
+
+#include "formfixture.h"
+#include "puzzle/board.h"
+
+namespace {
+
+
+QString facesOnScreen() {
+    QString out;
+    for (int cell = 1; cell <= 16; ++cell) {
+        if (cell > 1 && (cell - 1) % 4 == 0) out += QLatin1Char('/');
+        const int visible = Form1->coinButton(cell)->isVisible() ? cell : cell + 16;
+        out += puzzle::buttonFace(visible) == puzzle::Face::Heads ? QLatin1Char('H') : QLatin1Char('T');
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FormFixture::setUpOnce(); }
+    void init() { QVERIFY(fixture.start()); }
+    void cleanup() { fixture.stop(); }
+
+    void startState() {
+        for (int cell = 1; cell <= 16; ++cell) {
+            QVERIFY(Form1->coinButton(cell)->isVisible());
+            QVERIFY(!Form1->coinButton(cell + 16)->isVisible());
+        }
+        QCOMPARE(facesOnScreen(), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+        QVERIFY(!Form1->Panel1->isVisible());
+        QVERIFY(!Form1->Edit1->isVisible());
+        QVERIFY(!Form1->Edit2->isVisible());
+        QCOMPARE(Form1->Edit2->text(), QStringLiteral("0"));
+        QCOMPARE(Form1->Edit1->text(), QString());
+        QCOMPARE(Form1->Memo1->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Memo1));
+        QVERIFY(!Form2->isVisible());
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(Form1->size(), QSize(432, 494));
+    }
+
+    void answerLineAfterClicks() {
+        QStringList writes;
+        connect(Form1->Memo1, &TMemo::changed, this, [&] { writes << Form1->Memo1->text(); });
+        FormFixture::clickCell(5);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
+        FormFixture::clickCell(12);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("2:5,12"));
+        // One refresh per field change, the count's first, each with the values of the moment.
+        QCOMPARE(writes, (QStringList{"1:", "1:5", "2:5", "2:5,12"}));
+        QCOMPARE(Form1->Edit2->text(), QStringLiteral("2"));
+        QCOMPARE(Form1->Edit1->text(), QStringLiteral("5,12"));
+    }
+
+    void backButtonRecordsTheSameCell() {
+        FormFixture::clickCell(3);
+        QVERIFY(Form1->coinButton(19)->isVisible());
+        QTest::mouseClick(Form1->coinButton(19), Qt::LeftButton);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("2:3,3"));
+        QCOMPARE(facesOnScreen(), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+    }
+
+    void resetBeforeAnyClickLeavesTheLineEmpty() {
+        QSignalSpy writes(Form1->Memo1, &TMemo::changed);
+        QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+        QCOMPARE(writes.count(), 0);
+        QCOMPARE(Form1->Memo1->text(), QString());
+    }
+
+    void resetAfterClicks() {
+        for (int cell : {1, 6, 16}) FormFixture::clickCell(cell);
+        QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("0:"));
+        QCOMPARE(Form1->Edit2->text(), QStringLiteral("0"));
+        QCOMPARE(Form1->Edit1->text(), QString());
+        QCOMPARE(facesOnScreen(), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+    }
+
+    void solvingShowsTheOverlayAndTurnsTheLineGreen() {
+        const QColor ordinary = Form1->Memo1->fontColor();
+        const int cells[] = {13, 2, 11, 4, 10, 7, 12};
+        for (int cell : cells) {
+            QVERIFY(!Form1->Panel1->isVisible());
+            QCOMPARE(Form1->Memo1->fontColor(), ordinary);
+            FormFixture::clickCell(cell);
+        }
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("7:13,2,11,4,10,7,12"));
+        QCOMPARE(Form1->Memo1->fontColor(), QColor(0, 128, 0));
+        QVERIFY(Form1->Panel1->isVisible());
+        // The overlay is on top: every coin centre now belongs to the solved picture.
+        for (int cell = 1; cell <= 16; ++cell)
+            QCOMPARE(Form1->childAt(FormFixture::cellCentre(cell)), static_cast<QWidget*>(Form1->Image3));
+
+        // Mouse clicks where the coins are reach the picture, not the coins.
+        QTest::mouseClick(Form1, Qt::LeftButton, {}, FormFixture::cellCentre(6));
+        QCOMPARE(Form1->Edit2->text(), QStringLiteral("7"));
+
+        QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+        QVERIFY(!Form1->Panel1->isVisible());
+        QCOMPARE(Form1->Memo1->fontColor(), ordinary);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("0:"));
+        QCOMPARE(Form1->childAt(FormFixture::cellCentre(6)), static_cast<QWidget*>(Form1->coinButton(6)));
+    }
+
+    void noPressReachesACoinOnceSolved() {
+        for (int cell : {2, 4, 7, 10, 11, 12, 13}) FormFixture::clickCell(cell);
+        QVERIFY(Form1->Panel1->isVisible());
+        const QString solvedLine = Form1->Memo1->text();
+        // Tab from the answer line reaches the Instructions button, then the coins again.
+        QWidget* focused = nullptr;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focused = QApplication::focusWidget();
+            if (qobject_cast<TBitBtn*>(focused) && focused != Form1->BitBtn33 && focused != Form1->BitBtn34)
+                break;
+        }
+        QVERIFY(qobject_cast<TBitBtn*>(focused));
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(focused, key);
+        QCOMPARE(Form1->Memo1->text(), solvedLine);
+        QCOMPARE(facesOnScreen(), QStringLiteral("TTTT/TTTT/TTTT/TTTT"));
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(Form1->Memo1->fontColor(), QColor(0, 128, 0));
+    }
+
+    void keyboardPlay() {
+        // Tab from the answer line: Instructions, then round to the first coin.
+        Form1->BitBtn1->setFocus();
+        QTest::keyClick(Form1->BitBtn1, Qt::Key_Space);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:1"));
+        // The pressed coin is hidden; the window keeps the focus, so Space presses nothing.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1));
+        QTest::keyClick(Form1, Qt::Key_Space);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:1"));
+        // The next Tab starts from the first shown control in the tab order: cells 1 to 5
+        // turned over, so their front buttons are hidden, and cell 6 comes first.
+        QTest::keyClick(Form1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->BitBtn6));
+        QTest::keyClick(Form1->BitBtn6, Qt::Key_Return);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("2:1,6"));
+    }
+
+    void tabOrder() {
+        // From the first coin, Tab visits the shown coins in cell order, then Reset, then the
+        // answer line and the Instructions button (the hidden fields are skipped).
+        Form1->BitBtn1->setFocus();
+        QList<QWidget*> visited{QApplication::focusWidget()};
+        for (int i = 0; i < 18; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QList<QWidget*> expected;
+        for (int cell = 1; cell <= 16; ++cell) expected << Form1->coinButton(cell);
+        expected << Form1->BitBtn33 << Form1->Memo1 << Form1->BitBtn34;
+        QCOMPARE(visited, expected);
+    }
+
+    void longRunKeepsEveryEntry() {
+        // Random cells, never the one that would solve, so every click counts.
+        std::mt19937 random(20000);
+        std::uniform_int_distribution<int> anyCell(1, 16);
+        puzzle::Position position = puzzle::Position::initial();
+        QString expected;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 1; i <= 20000; ++i) {
+            int cell = anyCell(random);
+            puzzle::Position next = position;
+            next.click(cell);
+            if (next.solved()) {
+                cell = cell % 16 + 1;
+                next = position;
+                next.click(cell);
+            }
+            position = next;
+            FormFixture::visibleCoin(cell)->click();
+            if (i > 1) expected += QLatin1Char(',');
+            expected += QString::number(cell);
+        }
+        qInfo("20000 clicks took %lld ms", static_cast<long long>(timer.elapsed()));
+        QCOMPARE(Form1->Edit2->text(), QStringLiteral("20000"));
+        QCOMPARE(Form1->Edit1->text(), expected);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("20000:") + expected);
+    }
+
+private:
+    FormFixture fixture;
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

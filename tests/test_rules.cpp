@@ -1,0 +1,241 @@
+// The coin board and the answer record, on plain stand-ins for the window's controls.
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "puzzle/board.h"
+#include "puzzle/game.h"
+#include "puzzle/record.h"
+
+using namespace puzzle;
+
+namespace {
+
+// 32 coin buttons; counts every real change so that no-op writes show up.
+class Buttons : public CoinButtons {
+public:
+    Buttons() { reset(*this); changes = 0; }
+    bool isShown(int button) const override { return shown[static_cast<std::size_t>(button)]; }
+    void setShown(int button, bool value) override {
+        if (shown[static_cast<std::size_t>(button)] == value) return;
+        shown[static_cast<std::size_t>(button)] = value;
+        ++changes;
+    }
+    // Rows of faces, e.g. "HHTH/THTH/TTTT/HHHH".
+    std::string faces() const {
+        std::string out;
+        for (int cell = 1; cell <= kCellCount; ++cell) {
+            if (cell > 1 && columnOf(cell) == 1) out += '/';
+            const int visible = isShown(frontButton(cell)) ? frontButton(cell) : backButton(cell);
+            out += buttonFace(visible) == Face::Heads ? 'H' : 'T';
+        }
+        return out;
+    }
+    bool oneShownPerCell() const {
+        for (int cell = 1; cell <= kCellCount; ++cell)
+            if (isShown(frontButton(cell)) == isShown(backButton(cell))) return false;
+        return true;
+    }
+    void click(int cell) {
+        const int button = isShown(frontButton(cell)) ? frontButton(cell) : backButton(cell);
+        flip(*this, cell, button);
+    }
+
+    std::array<bool, kButtonCount + 1> shown{};
+    int changes = 0;
+};
+
+// A text field that logs each change event with the text it changed to.
+class Field : public TextField {
+public:
+    Field(std::string name, std::vector<std::string>* log, std::string start = {})
+        : name_(std::move(name)), log_(log), text_(std::move(start)) {}
+    std::string text() const override { return text_; }
+    bool isEmpty() const override { return text_.empty(); }
+    void setText(std::string_view text) override {
+        if (text == text_) return;
+        text_ = text;
+        if (onChange) onChange();
+        if (log_) log_->push_back(name_ + "=" + text_);
+    }
+    void append(std::string_view suffix) override { setText(text_ + std::string(suffix)); }
+    void setJoined(const TextField& head, std::string_view separator, const TextField& tail) override {
+        setText(head.text() + std::string(separator) + tail.text());
+    }
+    std::function<void()> onChange;
+
+private:
+    std::string name_;
+    std::vector<std::string>* log_;
+    std::string text_;
+};
+
+// The record's three fields wired as on the window: either field's change refreshes the line.
+struct Record {
+    std::vector<std::string> log;
+    Field count{"count", &log, "0"};
+    Field sequence{"sequence", &log};
+    Field line{"line", &log};
+    Record() {
+        count.onChange = [this] { refreshAnswerLine(count, sequence, line); };
+        sequence.onChange = [this] { refreshAnswerLine(count, sequence, line); };
+    }
+};
+
+std::uint16_t cellBit(int cell) { return static_cast<std::uint16_t>(1U << (cell - 1)); }
+
+}  // namespace
+
+class TestRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startPosition() {
+        Buttons b;
+        QCOMPARE(QString::fromStdString(b.faces()), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+        QCOMPARE(positionOf(b), Position::initial());
+        QVERIFY(!isSolved(b));
+    }
+
+    void clickTurnsItsRowAndColumn_data() {
+        QTest::addColumn<QList<int>>("cells");
+        QTest::addColumn<QString>("faces");
+        QTest::newRow("cell 1") << QList<int>{1} << "TTHT/HHTH/HTTT/THHH";
+        QTest::newRow("cell 16") << QList<int>{16} << "HHTT/THTT/TTTH/TTTT";
+        QTest::newRow("cell 6") << QList<int>{6} << "HTTH/HTHT/THTT/HTHH";
+        QTest::newRow("cell 1 twice") << QList<int>{1, 1} << "HHTH/THTH/TTTT/HHHH";
+        QTest::newRow("cells 6 then 11") << QList<int>{6, 11} << "HTHH/HTTT/HTHH/HTTH";
+    }
+    void clickTurnsItsRowAndColumn() {
+        QFETCH(QList<int>, cells);
+        QFETCH(QString, faces);
+        Buttons b;
+        for (int cell : cells) {
+            const int before = b.changes;
+            b.click(cell);
+            // Seven cells turn over: the clicked one's two buttons, and both of six others.
+            QCOMPARE(b.changes - before, 14);
+            QVERIFY(b.oneShownPerCell());
+        }
+        QCOMPARE(QString::fromStdString(b.faces()), faces);
+    }
+
+    void onlyOneSetOfCellsSolvesTheStart() {
+        const std::uint16_t solution = cellBit(2) | cellBit(4) | cellBit(7) | cellBit(10) |
+                                       cellBit(11) | cellBit(12) | cellBit(13);
+        int solving = 0;
+        for (std::uint32_t subset = 0; subset < 0x10000; ++subset) {
+            Position p = Position::initial();
+            for (int cell = 1; cell <= kCellCount; ++cell)
+                if (subset & cellBit(cell)) p.click(cell);
+            if (p.solved()) {
+                ++solving;
+                QCOMPARE(subset, std::uint32_t{solution});
+            }
+        }
+        QCOMPARE(solving, 1);
+    }
+
+    void solutionWorksInAnyOrderOnTheButtons() {
+        std::array<int, 7> cells{2, 4, 7, 10, 11, 12, 13};
+        std::mt19937 random(7);
+        for (int round = 0; round < 200; ++round) {
+            std::shuffle(cells.begin(), cells.end(), random);
+            Buttons b;
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                QVERIFY(!isSolved(b));
+                b.click(cells[i]);
+            }
+            QVERIFY(isSolved(b));
+            QCOMPARE(QString::fromStdString(b.faces()), QStringLiteral("TTTT/TTTT/TTTT/TTTT"));
+        }
+    }
+
+    void solvedTestMatchesAllTailsForEveryPosition() {
+        Buttons b;
+        for (std::uint32_t tails = 0; tails < 0x10000; ++tails) {
+            for (int cell = 1; cell <= kCellCount; ++cell) {
+                const bool wantTails = tails & cellBit(cell);
+                const bool frontShown = (frontFace(cell) == Face::Tails) == wantTails;
+                b.setShown(frontButton(cell), frontShown);
+                b.setShown(backButton(cell), !frontShown);
+            }
+            QCOMPARE(isSolved(b), tails == 0xFFFF);
+            QCOMPARE(positionOf(b).tailsMask(), std::uint16_t(tails));
+        }
+    }
+
+    void buttonsAgreeWithBitSetAndResetRestores() {
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int> anyCell(1, kCellCount);
+        for (int round = 0; round < 300; ++round) {
+            Buttons b;
+            Position p = Position::initial();
+            const int clicks = round % 40;
+            for (int i = 0; i < clicks; ++i) {
+                const int cell = anyCell(random);
+                b.click(cell);
+                p.click(cell);
+                QCOMPARE(positionOf(b), p);
+            }
+            reset(b);
+            QCOMPARE(QString::fromStdString(b.faces()), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+            QVERIFY(b.oneShownPerCell());
+            for (int cell = 1; cell <= kCellCount; ++cell) {
+                QVERIFY(b.isShown(frontButton(cell)));
+                QVERIFY(!b.isShown(backButton(cell)));
+            }
+        }
+    }
+
+    void resetOfTheStartChangesNothing() {
+        Buttons b;
+        reset(b);
+        QCOMPARE(b.changes, 0);
+    }
+
+    void answerLine() {
+        Record r;
+        countClick(r.count);
+        recordCell(r.sequence, 5);
+        QCOMPARE(QString::fromStdString(r.line.text()), QStringLiteral("1:5"));
+        countClick(r.count);
+        recordCell(r.sequence, 12);
+        QCOMPARE(QString::fromStdString(r.line.text()), QStringLiteral("2:5,12"));
+        // Each field change refreshes the line once, the count first with the old sequence.
+        const std::vector<std::string> expected{
+            "line=1:",  "count=1", "line=1:5",    "sequence=5",
+            "line=2:5", "count=2", "line=2:5,12", "sequence=5,12",
+        };
+        QCOMPARE(r.log, expected);
+    }
+
+    void resetOfTheRecord() {
+        Record fresh;
+        resetRecord(fresh.count, fresh.sequence);
+        QVERIFY(fresh.log.empty());
+        QCOMPARE(QString::fromStdString(fresh.line.text()), QString());
+
+        Record played;
+        countClick(played.count);
+        recordCell(played.sequence, 3);
+        played.log.clear();
+        resetRecord(played.count, played.sequence);
+        const std::vector<std::string> expected{"line=0:3", "count=0", "line=0:", "sequence="};
+        QCOMPARE(played.log, expected);
+    }
+
+    void countGrowsPastThirtyTwoBits() {
+        Record r;
+        r.count.setText("2147483647");
+        countClick(r.count);
+        QCOMPARE(QString::fromStdString(r.count.text()), QStringLiteral("2147483648"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRules)
+#include "test_rules.moc"
