@@ -1,0 +1,213 @@
+// The language switch and the instructions windows, on the offscreen platform.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "formfixture.h"
+
+namespace {
+
+struct WindowTexts {
+    QString label, reset, instructions, caption, credit;
+    friend bool operator==(const WindowTexts&, const WindowTexts&) = default;
+};
+
+WindowTexts shownTexts() {
+    return {Form1->Label3->text(), Form1->BitBtn33->text(), Form1->BitBtn34->text(), Form1->windowTitle(),
+            Form1->StatusBar1->simpleText()};
+}
+
+// Everything a switch must leave alone.
+struct GameState {
+    QList<bool> shown;
+    QString count, sequence, line;
+    QColor colour;
+    bool solved;
+    friend bool operator==(const GameState&, const GameState&) = default;
+};
+
+GameState gameState() {
+    GameState s{{}, Form1->Edit2->text(), Form1->Edit1->text(), Form1->Memo1->text(),
+                Form1->Memo1->fontColor(), Form1->Panel1->isVisible()};
+    for (int n = 1; n <= 32; ++n) s.shown << Form1->coinButton(n)->isVisible();
+    return s;
+}
+
+const QStringList kTurkishLines{
+    QString::fromUtf8("Paralara tıkladığınızda, tıkladığınız paranın bulunduğu sütun ve satırdaki tüm paralar "),
+    QString::fromUtf8("ters çevrilmektedir. "),
+    QString(),
+    QString::fromUtf8("\"En az tıklama sayısıyla\" tüm paraları \"yazı\" durumuna getiriniz. "),
+    QString(),
+    QString::fromUtf8("(Bunu sağlamanın birden çok yolu vardır, bunlardan bir tanesini bulmanız yeterlidir.)"),
+    QString(),
+    QString::fromUtf8("Paralara her tıkladığınızda, tıkladığınız paranın konum sıra numarası program "),
+    QString::fromUtf8("arayüzünün üst kısmında yer alan cevap bölümünde gösterilecek ve işlemi "),
+    QString::fromUtf8("sonuçlandırdığınızda oluşacak ifade sizin cevabınız olacaktır. Bu cevabı  kopyalayıp, "),
+    QString::fromUtf8("sitedeki \"Cevap Giriş Formu\"na yapıştırabilirsiniz. (Başka formattaki cevaplar "),
+    QString::fromUtf8("geçersiz sayılacaktır!)"),
+    QString(),
+    QString::fromUtf8("Uyarı: Sadece \"en az tıklama sayısına sahip cevaplar\" puan alacaktır!"),
+};
+
+const QStringList kEnglishLines{
+    QStringLiteral("When you click any coin, all the coins at the row and column where the coin you "),
+    QStringLiteral("clicked is located, turns to the other side."),
+    QString(),
+    QStringLiteral("Make all the coins tails with minimum clicking count."),
+    QString(),
+    QStringLiteral("(There are more than one way to make this, It is enough for you to find one of "),
+    QStringLiteral("them.)"),
+    QString(),
+    QStringLiteral("Each time you click on a coin, the number of its location will be shown in the "),
+    QStringLiteral("answer section which is on the top of the program interface. This will be your "),
+    QString::fromUtf8("answer. You can copy this answer and paste it into the “Answering form” at the "),
+    QStringLiteral("site."),
+    QStringLiteral("(The answers in another formats will be invalid!)"),
+    QString(),
+    QStringLiteral("Warning: Only the answers with the minimum clicking counts will get points!"),
+};
+
+const WindowTexts kEnglish{
+    QStringLiteral("The Answer:"), QStringLiteral("Reset"), QStringLiteral("Instructions"),
+    QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"),
+    QStringLiteral("                      Made by the Heads-Tails team with C++ and Qt.")};
+const WindowTexts kTurkish{
+    QStringLiteral("Cevap:"), QString::fromUtf8("Sıfırla"), QString::fromUtf8("Açıklamalar"),
+    QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"),
+    QString::fromUtf8("                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.")};
+
+}  // namespace
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FormFixture::setUpOnce(); }
+    void init() { QVERIFY(fixture.start()); }
+    void cleanup() { fixture.stop(); }
+
+    void startsInEnglish() { QCOMPARE(shownTexts(), kEnglish); }
+
+    void flagsSwitchTheFiveTexts() {
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(shownTexts(), kTurkish);
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(shownTexts(), kTurkish);
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(shownTexts(), kEnglish);
+    }
+
+    void creditLinesStartWithTwentyTwoSpaces() {
+        for (const WindowTexts& texts : {kEnglish, kTurkish}) {
+            QVERIFY(texts.credit.startsWith(QString(22, QLatin1Char(' '))));
+            QVERIFY(!texts.credit.at(22).isSpace());
+        }
+    }
+
+    void labelKeepsItsRightEdgeAtX75() {
+        const auto rightEdge = [] { return Form1->Label3->x() + Form1->Label3->width(); };
+        QCOMPARE(rightEdge(), 75);
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(rightEdge(), 75);
+        QVERIFY(Form1->Label3->x() > 6);
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(rightEdge(), 75);
+    }
+
+    void switchLeavesTheGameAlone_data() {
+        QTest::addColumn<QList<int>>("cells");
+        QTest::newRow("start") << QList<int>{};
+        QTest::newRow("playing") << QList<int>{5, 12, 1};
+        QTest::newRow("solved") << QList<int>{2, 4, 7, 10, 11, 12, 13};
+    }
+    void switchLeavesTheGameAlone() {
+        QFETCH(QList<int>, cells);
+        for (int cell : cells) FormFixture::clickCell(cell);
+        Form1->Memo1->setFocus();
+        QTest::keyClicks(Form1->Memo1, QStringLiteral(" typed"));
+        const GameState before = gameState();
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(gameState(), before);
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(gameState(), before);
+    }
+
+    void instructionsFollowTheLanguage_data() {
+        QTest::addColumn<bool>("turkish");
+        QTest::newRow("English") << false;
+        QTest::newRow("Turkish") << true;
+    }
+    void instructionsFollowTheLanguage() {
+        QFETCH(bool, turkish);
+        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
+        TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
+        TForm* other = turkish ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form2);
+        QVERIFY(opened->isVisible());
+        QVERIFY(!other->isVisible());
+        QVERIFY(!Form1->inputEnabled());
+        QVERIFY(Form1->isVisible());
+
+        // Closing it gives the main window its input back; the window is only hidden.
+        QVERIFY(opened->close());
+        QVERIFY(!opened->isVisible());
+        QVERIFY(Form1->inputEnabled());
+        QCOMPARE(shownTexts(), turkish ? kTurkish : kEnglish);
+    }
+
+    void instructionsTexts() {
+        QCOMPARE(Form2->windowTitle(), QString::fromUtf8("Açıklamalar"));
+        QCOMPARE(Form3->windowTitle(), QStringLiteral("Instructions"));
+        QCOMPARE(Form2->Memo1->text().split(QLatin1Char('\n')), kTurkishLines);
+        QCOMPARE(Form3->Memo1->text().split(QLatin1Char('\n')), kEnglishLines);
+        QCOMPARE(Form2->size(), QSize(424, 225));
+        QCOMPARE(Form3->size(), QSize(424, 226));
+        QCOMPARE(Form2->Memo1->geometry(), QRect(7, 11, 410, 206));
+        QCOMPARE(Form3->Memo1->geometry(), QRect(9, 9, 408, 208));
+    }
+
+    void whileOpenTheMainWindowTakesNoInput() {
+        QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
+        QVERIFY(Form3->isVisible());
+        const GameState before = gameState();
+        QTest::mouseClick(FormFixture::visibleCoin(6), Qt::LeftButton);
+        QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        Form1->BitBtn1->setFocus();
+        QTest::keyClick(Form1->BitBtn1, Qt::Key_Space);
+        QTest::keyClicks(Form1->Memo1, QStringLiteral("abc"));
+        QVERIFY(!Form1->close());
+        QCOMPARE(gameState(), before);
+        QCOMPARE(shownTexts(), kEnglish);
+        QVERIFY(Form1->isVisible());
+        // The instructions window itself stays usable.
+        Form3->Memo1->setFocus();
+        QTest::keyClick(Form3->Memo1, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Form3->Memo1, QStringLiteral(" Noted."));
+        QVERIFY(Form3->Memo1->text().endsWith(QStringLiteral("points! Noted.")));
+        QVERIFY(Form3->close());
+        QTest::mouseClick(FormFixture::visibleCoin(6), Qt::LeftButton);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:6"));
+    }
+
+    void reopeningKeepsTheEditsAndThePlace() {
+        QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
+        Form3->Memo1->setFocus();
+        QTest::keyClick(Form3->Memo1, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(Form3->Memo1, QStringLiteral("Read me. "));
+        const QString edited = Form3->Memo1->text();
+        Form3->move(Form3->pos() + QPoint(30, 20));
+        const QPoint place = Form3->pos();
+        QVERIFY(Form3->close());
+        QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
+        QVERIFY(Form3->isVisible());
+        QCOMPARE(Form3->Memo1->text(), edited);
+        QCOMPARE(Form3->pos(), place);
+    }
+
+private:
+    FormFixture fixture;
+};
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"
