@@ -14,6 +14,7 @@ test_packages=(
     xdotool wmctrl                        # clicks and closes windows the way a person and a window manager do
     libgtest-dev                          # the checker's unit tests
     clang libclang-rt-14-dev              # libFuzzer for the checker's fuzz test
+    desktop-file-utils appstream lintian  # validate the launcher entry, metainfo and package
 )
 
 case "${1:-}" in
