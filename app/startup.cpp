@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -53,6 +54,10 @@ void setUpLook(QApplication& app) {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);
     app.setPalette(windowsColours());
     addTahoma();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/heads-tails-%1.png").arg(size), QSize(size, size));
+    app.setWindowIcon(icon);
 }
 
 Windows::Windows() {

@@ -99,8 +99,9 @@ private slots:
         for (int cell = 1; cell <= 16; ++cell)
             QCOMPARE(Form1->childAt(FormFixture::cellCentre(cell)), static_cast<QWidget*>(Form1->Image3));
 
-        // Mouse clicks where the coins are reach the picture, not the coins.
-        QTest::mouseClick(Form1, Qt::LeftButton, {}, FormFixture::cellCentre(6));
+        // Mouse clicks where the coins are reach the picture, not the coins (the click goes
+        // through the window, which routes it to the topmost control under the mouse).
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, FormFixture::cellCentre(6));
         QCOMPARE(Form1->Edit2->text(), QStringLiteral("7"));
 
         QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
@@ -108,6 +109,14 @@ private slots:
         QCOMPARE(Form1->Memo1->fontColor(), ordinary);
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("0:"));
         QCOMPARE(Form1->childAt(FormFixture::cellCentre(6)), static_cast<QWidget*>(Form1->coinButton(6)));
+    }
+
+    void clicksThroughTheWindowReachTheCoinUnderTheMouse() {
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, FormFixture::cellCentre(6));
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:6"));
+        // Where two buttons overlap by a pixel, the later one (cell 7) is on top.
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, QPoint(216, 200));
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("2:6,7"));
     }
 
     void noPressReachesACoinOnceSolved() {
@@ -161,6 +170,40 @@ private slots:
         for (int cell = 1; cell <= 16; ++cell) expected << Form1->coinButton(cell);
         expected << Form1->BitBtn33 << Form1->Memo1 << Form1->BitBtn34;
         QCOMPARE(visited, expected);
+    }
+
+    void picturesLandWhereTheLayoutPutsThem() {
+        const QImage heads(QStringLiteral(":/heads.bmp"));
+        const QImage tails(QStringLiteral(":/tails.bmp"));
+        const QImage englishFlag(QStringLiteral(":/flag-en.bmp"));
+        const QImage solvedPicture(QStringLiteral(":/solved.jpg"));
+        QVERIFY(!heads.isNull() && !tails.isNull() && !englishFlag.isNull() && !solvedPicture.isNull());
+        const QList<QPoint> insideCoin{{50, 50}, {20, 50}, {80, 50}, {50, 15}, {50, 85}, {35, 65}};
+        auto glyphOrigin = [](int cell) {
+            return QPoint(10 + 104 * ((cell - 1) % 4), 43 + 104 * ((cell - 1) / 4));
+        };
+
+        QImage shot = Form1->grab().toImage();
+        for (int cell = 1; cell <= 16; ++cell) {
+            const QImage& face = puzzle::frontFace(cell) == puzzle::Face::Heads ? heads : tails;
+            for (const QPoint& p : insideCoin)
+                QCOMPARE(shot.pixel(glyphOrigin(cell) + p), face.pixel(p));
+            // Outside the coin the button face shows through the transparent colour.
+            QCOMPARE(QColor(shot.pixel(glyphOrigin(cell) + QPoint(1, 99))), Form1->palette().color(QPalette::Button));
+        }
+        // The flags start one pixel above the window and lose their top row.
+        for (const QPoint& p : {QPoint(0, 0), QPoint(11, 7), QPoint(23, 14), QPoint(5, 3)})
+            QCOMPARE(shot.pixel(QPoint(374, 0) + p), englishFlag.pixel(p + QPoint(0, 1)));
+
+        for (int cell : {2, 4, 7, 10, 11, 12, 13}) FormFixture::clickCell(cell);
+        shot = Form1->grab().toImage();
+        // The solved picture lies over the grid: its coins sit exactly on the coins' places.
+        const QPoint pictureOrigin(7, 42);
+        for (int cell = 1; cell <= 16; ++cell)
+            for (const QPoint& p : insideCoin) {
+                const QPoint at = glyphOrigin(cell) + p;
+                QCOMPARE(shot.pixel(at), solvedPicture.pixel(at - pictureOrigin));
+            }
     }
 
     void longRunKeepsEveryEntry() {

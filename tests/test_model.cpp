@@ -1,0 +1,216 @@
+// A long random session of what a person can do, checked after every step against a small
+// reference model written here from the rules: a 16-bit board, a count, a sequence, the
+// language, solved, and which instructions window is open.
+//
+//   HT_MODEL_SEED=n     the seed (default 1; printed with any divergence)
+//   HT_MODEL_STEPS=n    the number of steps (default 10,000; a soak runs 1,000,000)
+#include <QTest>
+#include <random>
+
+#include "formfixture.h"
+#include "puzzle/board.h"
+
+namespace {
+
+constexpr std::uint16_t kStartTails = 0b0000'1111'0101'0100;  // cells 3, 5, 7, 9, 10, 11, 12
+
+std::uint16_t turnedBy(int cell) {
+    std::uint16_t mask = 0;
+    for (int other = 0; other < 16; ++other)
+        if (other / 4 == (cell - 1) / 4 || other % 4 == (cell - 1) % 4) mask |= std::uint16_t(1U << other);
+    return mask;
+}
+
+struct Model {
+    std::uint16_t tails = kStartTails;
+    qint64 count = 0;
+    QString sequence;
+    bool turkish = false;
+    bool solved = false;
+    bool everSolvedSinceReset = false;
+    int openInstructions = 0;  // 0 none, 2 Turkish, 3 English
+    bool lineEdited = false;   // the player typed into the answer line since it was last written
+
+    QString line;  // what the answer line shows when nobody typed into it
+
+    void refresh() {
+        line = QString::number(count) + QLatin1Char(':') + sequence;
+        lineEdited = false;
+    }
+    void press(int cell) {
+        if (openInstructions || solved) return;
+        ++count;
+        sequence += (sequence.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(cell);
+        refresh();
+        tails ^= turnedBy(cell);
+        if (tails == 0xFFFF) solved = true;
+    }
+    void reset() {
+        if (openInstructions) return;
+        solved = false;
+        tails = kStartTails;
+        if (count != 0) {
+            count = 0;
+            sequence.clear();
+            refresh();
+        }
+    }
+};
+
+enum class Action { MouseOnCoin, Tab, Space, Enter, Reset, English, Turkish, OpenInstructions, CloseInstructions, Type, Solve };
+
+const char* name(Action a) {
+    static const char* names[] = {"mouse on coin", "Tab",     "Space",        "Enter",
+                                  "Reset",         "English", "Turkish",      "open instructions",
+                                  "close instructions", "type", "solve"};
+    return names[static_cast<int>(a)];
+}
+
+// For each set of turned-over cells, the set of cells whose clicks turn exactly those over.
+const std::vector<std::uint16_t>& clicksFor() {
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> t(0x10000);
+        for (std::uint32_t clicks = 0; clicks < 0x10000; ++clicks) {
+            std::uint16_t turned = 0;
+            for (int cell = 1; cell <= 16; ++cell)
+                if (clicks & (1U << (cell - 1))) turned ^= turnedBy(cell);
+            t[turned] = static_cast<std::uint16_t>(clicks);
+        }
+        return t;
+    }();
+    return table;
+}
+
+int cellOfCoin(QWidget* widget) {
+    for (int n = 1; n <= 32; ++n)
+        if (Form1->coinButton(n) == widget) return puzzle::cellOfButton(n);
+    return 0;
+}
+
+}  // namespace
+
+class TestModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FormFixture::setUpOnce(); }
+
+    void randomSessionMatchesTheModel() {
+        const unsigned seed = qEnvironmentVariableIsSet("HT_MODEL_SEED") ? qEnvironmentVariableIntValue("HT_MODEL_SEED") : 1;
+        const int steps = qEnvironmentVariableIsSet("HT_MODEL_STEPS") ? qEnvironmentVariableIntValue("HT_MODEL_STEPS") : 10000;
+        FormFixture fixture;
+        QVERIFY(fixture.start());
+        std::mt19937 random(seed);
+        // Coins and keys often, the rest now and then.
+        std::discrete_distribution<int> pick({40, 12, 8, 4, 4, 3, 3, 3, 6, 3, 2});
+        std::uniform_int_distribution<int> anyCell(1, 16);
+        Model model;
+        QString history;
+
+        for (int step = 1; step <= steps; ++step) {
+            const Action action = static_cast<Action>(pick(random));
+            QWidget* focus = QApplication::focusWidget();
+            switch (action) {
+            case Action::MouseOnCoin: {
+                const int cell = anyCell(random);
+                // Where the coin is on screen: the overlay, if shown, takes the click.
+                QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, FormFixture::cellCentre(cell));
+                model.press(cell);
+                break;
+            }
+            case Action::Tab:
+                QTest::keyClick(focus ? focus : Form1, Qt::Key_Tab);
+                break;
+            case Action::Space:
+            case Action::Enter: {
+                QTest::keyClick(focus ? focus : Form1, action == Action::Space ? Qt::Key_Space : Qt::Key_Return);
+                if (model.openInstructions) break;
+                if (const int cell = cellOfCoin(focus)) model.press(cell);
+                else if (focus == Form1->BitBtn33) model.reset();
+                else if (focus == Form1->BitBtn34) model.openInstructions = model.turkish ? 2 : 3;
+                else if (focus == Form1->Memo1) model.lineEdited = true;
+                break;
+            }
+            case Action::Reset:
+                QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+                model.reset();
+                break;
+            case Action::English:
+            case Action::Turkish:
+                QTest::mouseClick(action == Action::English ? Form1->Image1 : Form1->Image2, Qt::LeftButton);
+                if (!model.openInstructions) model.turkish = action == Action::Turkish;
+                break;
+            case Action::OpenInstructions:
+                QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
+                if (!model.openInstructions) model.openInstructions = model.turkish ? 2 : 3;
+                break;
+            case Action::CloseInstructions:
+                if (model.openInstructions == 2) QVERIFY(Form2->close());
+                if (model.openInstructions == 3) QVERIFY(Form3->close());
+                model.openInstructions = 0;
+                // The window manager hands activation back to the main window.
+                Form1->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(Form1));
+                break;
+            case Action::Solve: {
+                // A player who knows the way: the clicks that turn every coin to tails.
+                const std::uint16_t clicks = clicksFor()[static_cast<std::uint16_t>(~model.tails)];
+                for (int cell = 1; cell <= 16; ++cell) {
+                    if (!(clicks & (1U << (cell - 1)))) continue;
+                    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, FormFixture::cellCentre(cell));
+                    model.press(cell);
+                    QVERIFY2(compare(model), qPrintable(QStringLiteral("seed %1, step %2, solving").arg(seed).arg(step)));
+                }
+                break;
+            }
+            case Action::Type:
+                QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+                QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : Form1, QStringLiteral("x"));
+                if (!model.openInstructions) model.lineEdited = true;
+                break;
+            }
+            history += QString::fromLatin1(name(action)) + QStringLiteral("; ");
+            if (history.size() > 400) history.remove(0, history.size() - 400);
+            const QByteArray where = QStringLiteral("seed %1, step %2, after: %3").arg(seed).arg(step).arg(history).toUtf8();
+            QVERIFY2(compare(model), where.constData());
+        }
+    }
+
+private:
+    static bool compare(const Model& model) {
+        for (int cell = 1; cell <= 16; ++cell) {
+            const bool tails = model.tails & (1U << (cell - 1));
+            const bool frontShown = Form1->coinButton(cell)->isVisibleTo(Form1);
+            if (frontShown == Form1->coinButton(cell + 16)->isVisibleTo(Form1)) return fail("both buttons of a cell");
+            const int shown = frontShown ? cell : cell + 16;
+            if ((puzzle::buttonFace(shown) == puzzle::Face::Tails) != tails) return fail("face of a coin");
+        }
+        if (Form1->Edit2->text() != QString::number(model.count)) return fail("count field");
+        if (Form1->Edit1->text() != model.sequence) return fail("sequence field");
+        if (!model.lineEdited && Form1->Memo1->text() != model.line) return fail("answer line");
+        const QColor colour = Form1->Memo1->fontColor();
+        if ((colour == QColor(0, 128, 0)) != model.solved) return fail("answer line colour");
+        if (Form1->Panel1->isVisibleTo(Form1) != model.solved) return fail("solved picture");
+        const QString label = model.turkish ? QStringLiteral("Cevap:") : QStringLiteral("The Answer:");
+        const QString reset = model.turkish ? QString::fromUtf8("Sıfırla") : QStringLiteral("Reset");
+        const QString instructions = model.turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions");
+        const QString caption = model.turkish ? QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura")
+                                              : QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails");
+        const QString credit = model.turkish ? QString::fromUtf8("Heads-Tails ekibi") : QStringLiteral("Made by");
+        if (Form1->Label3->text() != label || Form1->BitBtn33->text() != reset ||
+            Form1->BitBtn34->text() != instructions || Form1->windowTitle() != caption ||
+            !Form1->StatusBar1->simpleText().contains(credit))
+            return fail("language texts");
+        if (Form1->inputEnabled() != (model.openInstructions == 0)) return fail("main window enabled");
+        if (Form2->isVisible() != (model.openInstructions == 2) || Form3->isVisible() != (model.openInstructions == 3))
+            return fail("instructions window shown");
+        return true;
+    }
+    static bool fail(const char* what) {
+        qWarning("diverged: %s", what);
+        return false;
+    }
+};
+
+QTEST_MAIN(TestModel)
+#include "test_model.moc"
