@@ -15,6 +15,7 @@ test_packages=(
     libgtest-dev                          # the checker's unit tests
     clang libclang-rt-14-dev              # libFuzzer for the checker's fuzz test
     desktop-file-utils appstream lintian  # validate the launcher entry, metainfo and package
+    dpkg-dev file man-db                  # build the package (shlibdeps) and check its man page
 )
 
 case "${1:-}" in
