@@ -1,12 +1,26 @@
 // TBitBtn: glyph transparency, Enter to press, and the focus rule on hiding.
 #include "tbitbtn.h"
 
+#include "picturefile.h"
+
 #include <QBitmap>
+#include <QPixmapCache>
 #include <QKeyEvent>
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
+
+namespace {
+
+QPixmap maskedByBottomLeftColour(const QPixmap& glyph) {
+    const QImage image = glyph.toImage();
+    QPixmap masked = glyph;
+    masked.setMask(glyph.createMaskFromColor(image.pixelColor(0, image.height() - 1), Qt::MaskInColor));
+    return masked;
+}
+
+}  // namespace
 
 void TBitBtn::setGlyph(const QPixmap& glyph) {
     glyph_ = glyph;
@@ -14,10 +28,26 @@ void TBitBtn::setGlyph(const QPixmap& glyph) {
         setIcon(QIcon());
         return;
     }
-    const QImage image = glyph.toImage();
-    const QColor transparent = image.pixelColor(0, image.height() - 1);
-    QPixmap masked = glyph;
-    masked.setMask(glyph.createMaskFromColor(transparent, Qt::MaskInColor));
+    setIcon(QIcon(maskedByBottomLeftColour(glyph)));
+    setIconSize(glyph.deviceIndependentSize().toSize());
+}
+
+void TBitBtn::setGlyphFile(const QString& fileName) {
+    glyphFile_ = fileName;
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap glyph = loadPicture(fileName, ratio);
+    glyph_ = glyph;
+    if (glyph.isNull()) {
+        setIcon(QIcon());
+        return;
+    }
+    // Sixteen buttons share each picture: mask it once.
+    const QString key = QStringLiteral("masked:%1@%2").arg(fileName).arg(ratio);
+    QPixmap masked;
+    if (!QPixmapCache::find(key, &masked)) {
+        masked = maskedByBottomLeftColour(glyph);
+        QPixmapCache::insert(key, masked);
+    }
     setIcon(QIcon(masked));
     setIconSize(glyph.deviceIndependentSize().toSize());
 }

@@ -2,7 +2,8 @@
 //
 // Where it departs from QPushButton:
 //  - the glyph is drawn at its own size, centred, with the colour of its bottom-left pixel
-//    transparent, so the button face shows around a round picture;
+//    transparent, so the button face shows around a round picture; glyphFile names it, and
+//    its "@2x" sibling is used on a screen with twice the pixel density;
 //  - Enter and Return press a focused button, as Space does;
 //  - hiding the button that has the keyboard focus leaves the focus on the window itself, so
 //    that no other control is pressed by the next key (Qt would move it to the next button).
@@ -14,6 +15,7 @@
 class TBitBtn : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QPixmap glyph READ glyph WRITE setGlyph)
+    Q_PROPERTY(QString glyphFile READ glyphFile WRITE setGlyphFile)
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
 public:
@@ -21,6 +23,9 @@ public:
 
     QPixmap glyph() const { return glyph_; }
     void setGlyph(const QPixmap& glyph);
+
+    QString glyphFile() const { return glyphFile_; }
+    void setGlyphFile(const QString& fileName);
 
     QColor fontColor() const { return palette().color(QPalette::ButtonText); }
     void setFontColor(const QColor& color);
@@ -32,4 +37,5 @@ protected:
 
 private:
     QPixmap glyph_;
+    QString glyphFile_;
 };

@@ -4,12 +4,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "picturefile.h"
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QPixmap& picture) {
     picture_ = picture;
     if (!picture.isNull()) resize(picture.deviceIndependentSize().toSize());
     update();
+}
+
+void TImage::setPictureFile(const QString& fileName) {
+    pictureFile_ = fileName;
+    setPicture(loadPicture(fileName, devicePixelRatioF()));
 }
 
 void TImage::paintEvent(QPaintEvent*) {

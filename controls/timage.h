@@ -1,7 +1,8 @@
 // TImage: a picture that sizes itself to its picture and reports clicks.
 //
 // A click is a left press and release over the picture, as on a button; the picture is drawn at
-// the top left without scaling.
+// the top left without scaling. pictureFile names it, and its "@2x" sibling is used on a screen
+// with twice the pixel density.
 #pragma once
 
 #include <QPixmap>
@@ -10,12 +11,16 @@
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+    Q_PROPERTY(QString pictureFile READ pictureFile WRITE setPictureFile)
 
 public:
     explicit TImage(QWidget* parent = nullptr);
 
     QPixmap picture() const { return picture_; }
     void setPicture(const QPixmap& picture);
+
+    QString pictureFile() const { return pictureFile_; }
+    void setPictureFile(const QString& fileName);
 
 signals:
     void clicked();
@@ -27,5 +32,6 @@ protected:
 
 private:
     QPixmap picture_;
+    QString pictureFile_;
     bool pressed_ = false;
 };
