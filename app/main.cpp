@@ -26,6 +26,8 @@ int main(int, char** argv) {
                    stderr);
         return 2;
     }
+    // Desktops match the window to its launcher entry by this name (on Wayland in particular).
+    QGuiApplication::setDesktopFileName(QStringLiteral(HT_APP_ID));
     // The program reads no command line: Qt sees only the program's name.
     int argc = 1;
     char* args[] = {argv[0], nullptr};

@@ -1,6 +1,7 @@
 // TMemo: its own line layout, painting, caret, selection, keyboard, mouse and clipboard.
 #include "tmemo.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -19,6 +20,7 @@ constexpr int kTopMargin = 1;
 }  // namespace
 
 TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
+    installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
@@ -40,6 +42,7 @@ void TMemo::setText(const QString& text) {
     invalidateLayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    notifyTextChanged();
     emit changed();
 }
 
@@ -309,6 +312,7 @@ void TMemo::replaceSelection(const QString& text) {
     invalidateLayout();
     ensureCursorVisible();
     restartBlink();
+    notifyTextChanged();
     emit changed();
 }
 
@@ -457,4 +461,82 @@ void TMemo::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     menu.addAction(tr("Select &All"), this, &TMemo::selectAll)->setEnabled(!text_.isEmpty());
     menu.exec(event->globalPos());
+}
+
+// --- accessibility --------------------------------------------------------------------------
+
+void TMemo::notifyTextChanged() {
+    // Only while a screen reader listens: the event carries the whole text.
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, text_);
+    QAccessible::updateAccessibility(&event);
+}
+
+namespace {
+
+// What a screen reader sees of a TMemo: an editable text, named by its buddy label, with its
+// caret and selection.
+class TMemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit TMemoAccessible(TMemo* memo) : QAccessibleWidget(memo, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = true;
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return memo()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && memo()->selectionStart() != memo()->selectionEnd()) {
+            *startOffset = memo()->selectionStart();
+            *endOffset = memo()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return memo()->selectionStart() != memo()->selectionEnd() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { memo()->setSelection(startOffset, endOffset); }
+    void removeSelection(int) override { memo()->setSelection(memo()->cursorPosition(), memo()->cursorPosition()); }
+    void setSelection(int, int startOffset, int endOffset) override { memo()->setSelection(startOffset, endOffset); }
+    int cursorPosition() const override { return memo()->cursorPosition(); }
+    void setCursorPosition(int position) override { memo()->setSelection(position, position); }
+    QString text(int startOffset, int endOffset) const override {
+        return memo()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(memo()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int startIndex, int) override { memo()->setSelection(startIndex, startIndex); }
+    QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    TMemo* memo() const { return static_cast<TMemo*>(widget()); }
+};
+
+QAccessibleInterface* memoAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TMemo") && object && object->isWidgetType())
+        return new TMemoAccessible(static_cast<TMemo*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+void TMemo::installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(memoAccessible);
+        return true;
+    }();
+    (void)installed;
 }

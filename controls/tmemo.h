@@ -11,7 +11,7 @@
 //    wrap after the last space that fits, or anywhere when a word is wider than the box;
 //  - fontColor is the text colour and colorRole picks the background from the palette.
 // It keeps what a person uses: caret, selection by mouse and keyboard, typing, the clipboard,
-// the scroll bar and the wheel, and a context menu.
+// the scroll bar and the wheel, a context menu, and an accessible text for screen readers.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -98,6 +98,8 @@ private:
     void ensureCursorVisible();
     void replaceSelection(const QString& text);
     void restartBlink();
+    void notifyTextChanged();
+    static void installAccessibility();
 
     QString text_;
     QColor fontColor_;
