@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QScreen>
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -27,6 +28,9 @@ void TForm::setTitleButtons(TitleButtons buttons) {
 void TForm::setFontPixelHeight(int pixels) {
     QFont f = font();
     f.setPixelSize(pixels);
+    // Without the designed family the system's fallback (DejaVu Sans, say) is about a tenth
+    // wider: narrowed by that much, captions still fit the controls designed for it.
+    if (QFontInfo(f).family() != f.family()) f.setStretch(90);
     setFont(f);
 }
 

@@ -3,6 +3,8 @@
 // Where it departs from QWidget:
 //  - titleButtons chooses the title-bar buttons; the border is always fixed, so the client
 //    area keeps the size given in the window description;
+//  - fontPixelHeight sets the font's size in pixels, and narrows a fallback font where the
+//    designed family is missing, so that captions keep fitting;
 //  - position DesktopCenter centres the whole window, frame included, on the desktop the first
 //    time it is shown; later showings keep the place where it was;
 //  - shown() is emitted each time the window is shown, closing() when it is asked to close

@@ -14,7 +14,7 @@ cleanup() {
 trap cleanup EXIT
 
 # -displayfd picks a free display number, so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 ${HT_XVFB_SCREEN:-1280x1024x24} -dpi 96 -nolisten tcp 3>"$runtime/display" 2>"$runtime/xvfb.log" &
 x_pid=$!
 for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.05; done
 [ -s "$runtime/display" ] || { echo "Xvfb did not start:" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }

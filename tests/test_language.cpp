@@ -104,6 +104,22 @@ private slots:
         }
     }
 
+    void captionsFitTheirControlsInBothLanguages() {
+        // Whatever font the system has (Tahoma, or the fallback), no caption is clipped.
+        for (TImage* flag : {Form1->Image1, Form1->Image2}) {
+            QTest::mouseClick(flag, Qt::LeftButton);
+            for (TBitBtn* button : {Form1->BitBtn33, Form1->BitBtn34}) {
+                const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
+                // Inside the two-pixel bevel on each side.
+                QVERIFY2(textWidth + 4 <= button->width(), qPrintable(QStringLiteral("%1: %2 px").arg(button->text()).arg(textWidth)));
+                QVERIFY(button->fontMetrics().height() + 4 <= button->height());
+            }
+            const int creditWidth = Form1->StatusBar1->fontMetrics().horizontalAdvance(Form1->StatusBar1->simpleText());
+            QVERIFY(creditWidth + 6 <= Form1->StatusBar1->width());
+            QVERIFY(Form1->Label3->x() >= 0);
+        }
+    }
+
     void labelKeepsItsRightEdgeAtX75() {
         const auto rightEdge = [] { return Form1->Label3->x() + Form1->Label3->width(); };
         QCOMPARE(rightEdge(), 75);
