@@ -122,16 +122,7 @@ void LineJudge::onCharacter(char32_t character) {
     ++column_;
     // A number ends at its first non-digit; judging it there keeps an out-of-range cell ahead
     // of whatever follows it.
-    if (!isDigit(character)) {
-        if (state_ == State::BadCellDigits) {
-            finishBadCell();
-            return;
-        }
-        if (state_ == State::Cell) {
-            endCell();
-            if (state_ == State::Decided) return;
-        }
-    }
+    if (!isDigit(character) && endNumber()) return;
     if (carriageReturn_ != 0 && (isBlank(character) || character == U'\r')) {
         rejectPending();
         return;
@@ -155,17 +146,22 @@ void LineJudge::onCharacter(char32_t character) {
     step(character);
 }
 
-void LineJudge::onInvalidUtf8(unsigned char leadByte) {
-    utf8Needed_ = 0;
-    ++column_;
+bool LineJudge::endNumber() {
     if (state_ == State::BadCellDigits) {
         finishBadCell();
-        return;
+        return true;
     }
     if (state_ == State::Cell) {
         endCell();
-        if (state_ == State::Decided) return;
+        return state_ == State::Decided;
     }
+    return false;
+}
+
+void LineJudge::onInvalidUtf8(unsigned char leadByte) {
+    utf8Needed_ = 0;
+    ++column_;
+    if (endNumber()) return;
     if (rejectPending()) return;
     char text[64];
     std::snprintf(text, sizeof text, "invalid UTF-8 sequence starting with byte 0x%02X",

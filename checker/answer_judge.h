@@ -97,6 +97,9 @@ private:
     void step(char32_t character);
     void startCell(char32_t digit);
     void endCell();
+    // Ends a cell number in progress at a character that is not a digit; true when that
+    // decided the line's verdict.
+    bool endNumber();
     void finishBadCell();
     void rejectCharacter(char32_t character);
     bool rejectPending();

@@ -1,11 +1,12 @@
 // TBitBtn: glyph transparency, Enter to press, and the focus rule on hiding.
 #include "tbitbtn.h"
 
-#include "picturefile.h"
-
 #include <QBitmap>
 #include <QPixmapCache>
 #include <QKeyEvent>
+
+#include "palettecolour.h"
+#include "picturefile.h"
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -54,10 +55,7 @@ void TBitBtn::setGlyphFile(const QString& fileName) {
 
 void TBitBtn::setFontColor(const QColor& color) {
     if (color == fontColor()) return;
-    QPalette p = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::ButtonText, color);
-    setPalette(p);
+    setPaletteColour(this, QPalette::ButtonText, color);
 }
 
 void TBitBtn::setVisible(bool visible) {

@@ -3,6 +3,8 @@
 
 #include <QEvent>
 
+#include "palettecolour.h"
+
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
 
 void TLabel::setCaption(const QString& caption) {
@@ -15,10 +17,7 @@ QColor TLabel::fontColor() const { return palette().color(QPalette::WindowText);
 
 void TLabel::setFontColor(const QColor& color) {
     if (color == fontColor()) return;
-    QPalette p = palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::WindowText, color);
-    setPalette(p);
+    setPaletteColour(this, QPalette::WindowText, color);
 }
 
 void TLabel::changeEvent(QEvent* event) {
