@@ -33,6 +33,9 @@ constexpr int kSamples = 301;
 // Untimed clicks with full event processing before timing, so that the first timed click does
 // not pay for work left over from the history.
 constexpr int kWarmUp = 20;
+// Each history is played this many times, in separate windows, and the table shows the median
+// of the runs' medians: another process on the machine can slow one run down.
+constexpr int kRuns = 3;
 // During the history, posted events are processed this often so the queue stays bounded
 // without paying for a repaint after every click.
 constexpr int kHistoryBatch = 500;
@@ -132,7 +135,7 @@ struct Result {
     int late = 0;  // clicks whose repaint needed more than one round of event processing
     double memoPaints = 0, coinPaints = 0;
 };
-std::map<long, Result> results;
+std::map<long, std::vector<Result>> results;
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -202,7 +205,7 @@ void BM_CoinClick(benchmark::State& state) {
     const auto n = static_cast<double>(std::max<std::size_t>(1, total.size()));
     r.memoPaints = static_cast<double>(memoPaints) / n;
     r.coinPaints = static_cast<double>(coinPaints) / n;
-    results[history] = r;
+    results[history].push_back(r);
 
     state.counters["median_us"] = r.median;
     state.counters["click_us"] = r.clickMedian;
@@ -217,31 +220,44 @@ BENCHMARK(BM_CoinClick)
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(kSamples)
+    ->Repetitions(kRuns)
+    ->DisplayAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The run whose median is the median of the runs' medians.
+const Result& medianRun(std::vector<Result> runs, std::vector<Result>& keep) {
+    std::sort(runs.begin(), runs.end(), [](const Result& a, const Result& b) { return a.median < b.median; });
+    keep.push_back(runs[(runs.size() - 1) / 2]);
+    return keep.back();
+}
+
 void printTable() {
     if (results.empty()) return;
-    const auto base = results.find(0);
-    std::printf("\nOne coin click, layout and repaint included (median of %d clicks per row)\n\n", kSamples);
+    std::vector<Result> rows;
+    rows.reserve(results.size());
+    for (const auto& [history, runs] : results) medianRun(runs, rows);
+    const Result* base = rows.front().history == 0 ? &rows.front() : nullptr;
+    std::printf("\nOne coin click, layout and repaint included: median of %d clicks, median run of %d\n\n",
+                kSamples, kRuns);
     std::printf("%9s %13s %12s %10s %10s %11s %10s %12s %5s\n", "history", "answer chars", "median us",
                 "p90 us", "click() us", "repaint us", "ratio H=0", "paints m/c", "late");
-    for (const auto& [history, r] : results) {
+    for (const Result& r : rows) {
         char ratio[32] = "-";
-        if (base != results.end() && base->second.median > 0)
-            std::snprintf(ratio, sizeof ratio, "%.2fx", r.median / base->second.median);
+        if (base && base->median > 0) std::snprintf(ratio, sizeof ratio, "%.2fx", r.median / base->median);
         char paintsText[32];
         std::snprintf(paintsText, sizeof paintsText, "%.1f/%.1f", r.memoPaints, r.coinPaints);
-        std::printf("%9ld %13ld %12.1f %10.1f %10.1f %11.1f %10s %12s %5d\n", history, r.answerChars, r.median,
+        std::printf("%9ld %13ld %12.1f %10.1f %10.1f %11.1f %10s %12s %5d\n", r.history, r.answerChars, r.median,
                     r.p90, r.clickMedian, r.repaintMedian, ratio, paintsText, r.late);
     }
-    const auto last = results.rbegin();
-    if (base != results.end() && last->first > 0) {
-        const Result& r = last->second;
-        const double ratio = r.median / base->second.median;
+    std::printf("\npaints m/c: paint events per click on the answer line / on the coin buttons; late:\n"
+                "clicks whose repaint needed more than one round of event processing.\n");
+    const Result& last = rows.back();
+    if (base && last.history > 0) {
+        const double ratio = last.median / base->median;
         std::printf("\nAt %ld clicks: %.1f us, %.2fx the empty game. Goal (within 2x and under 1 ms): %s.\n",
-                    r.history, r.median, ratio, ratio <= 2.0 && r.median < 1000.0 ? "met" : "MISSED");
-        std::printf("Floor (under 16 ms): %s.\n", r.median < 16000.0 ? "met" : "MISSED");
+                    last.history, last.median, ratio, ratio <= 2.0 && last.median < 1000.0 ? "met" : "MISSED");
+        std::printf("Floor (under 16 ms): %s.\n", last.median < 16000.0 ? "met" : "MISSED");
     }
 }
 

@@ -8,8 +8,10 @@
 # xwaitmap, which forks the program and watches for its window to be created, mapped, exposed
 # and first painted (XDamage), then reads the peak resident memory (VmHWM) of the window's
 # process WAIT_MS after that paint, so both programs are measured in their settled state.
-# One unrecorded run of each comes first, so neither pays for cold file caches. The report
-# gives medians, and the ratios heads-tails / sgt-flip.
+# One unrecorded run of each comes first, so neither pays for cold file caches, and sgt-flip
+# not for GTK's one-time OpenGL probe of a new X server (it stores the result on the root
+# window; the probe alone costs GTK about 500 ms and 55 MB). The report gives medians, and the
+# ratios heads-tails / sgt-flip.
 #
 # The game is built in Release (BUILD_DIR, default build-release). xwaitmap is not part of this
 # repository: it is built from ../shared/tools/xwaitmap.c (or $XWAITMAP_SRC) into BUILD_DIR.
@@ -89,7 +91,8 @@ median() {
             for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == key) print kv[2] }
         }' "$results" | sort -g | awk '{ v[NR] = $1 } END {
             if (NR == 0) { print "nan"; exit }
-            print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+            m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.1f\n", m }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }'; }
 
