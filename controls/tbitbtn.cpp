@@ -4,6 +4,8 @@
 #include <QBitmap>
 #include <QPixmapCache>
 #include <QKeyEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "palettecolour.h"
 #include "picturefile.h"
@@ -74,4 +76,41 @@ void TBitBtn::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void TBitBtn::paintEvent(QPaintEvent* event) {
+    if (glyph_.isNull() || !text().isEmpty()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const bool focused = option.state & QStyle::State_HasFocus;
+    option.state &= ~QStyle::State_HasFocus;
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("button:%1:%2x%3:%4:%5")
+                            .arg(glyph_.cacheKey())
+                            .arg(width())
+                            .arg(height())
+                            .arg(uint(option.state))
+                            .arg(ratio);
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap((QSizeF(size()) * ratio).toSize());
+        face.setDevicePixelRatio(ratio);
+        face.fill(palette().color(QPalette::Button));
+        QStylePainter painter(&face, this);
+        option.rect = QRect(QPoint(0, 0), size());
+        painter.drawControl(QStyle::CE_PushButton, option);
+        painter.end();
+        QPixmapCache::insert(key, face);
+    }
+    QStylePainter painter(this);
+    painter.drawPixmap(0, 0, face);
+    if (focused) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }

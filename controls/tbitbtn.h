@@ -4,6 +4,9 @@
 //  - the glyph is drawn at its own size, centred, with the colour of its bottom-left pixel
 //    transparent, so the button face shows around a round picture; glyphFile names it, and
 //    its "@2x" sibling is used on a screen with twice the pixel density;
+//  - a glyph button is drawn from a picture of the whole button, made once per state by the
+//    style and shared by every button with the same glyph (the style's bevel costs far more
+//    than a copy, and a click repaints some fourteen coins);
 //  - Enter and Return press a focused button, as Space does;
 //  - hiding the button that has the keyboard focus leaves the focus on the window itself, so
 //    that no other control is pressed by the next key (Qt would move it to the next button).
@@ -34,6 +37,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap glyph_;

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace {
 constexpr int kLeftMargin = 2;
@@ -36,10 +38,10 @@ TMemo::TMemo(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void TMemo::setText(const QString& text) {
     if (text == text_) return;
-    text_ = text;
+    const QString before = std::exchange(text_, text);
     cursor_ = anchor_ = 0;
     preferredX_ = -1;
-    invalidateLayout();
+    relayoutAfterChange(before);
     verticalScrollBar()->setValue(0);
     viewport()->update();
     notifyTextChanged();
@@ -96,34 +98,104 @@ int TMemo::visibleLines() const { return std::max(1, (viewport()->height() - kTo
 
 void TMemo::invalidateLayout() { layoutValid_ = false; }
 
+namespace {
+
+// Lengths of the common start and the common end of two texts, compared block by block with
+// memcmp: an answer line of 100,000 clicks is compared in microseconds.
+qsizetype commonPrefix(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    constexpr qsizetype kBlock = 512;
+    qsizetype i = 0;
+    while (i + kBlock <= n && std::memcmp(x + i, y + i, kBlock * sizeof(QChar)) == 0) i += kBlock;
+    while (i < n && x[i] == y[i]) ++i;
+    return i;
+}
+
+qsizetype commonSuffix(const QString& a, const QString& b, qsizetype limit) {
+    const QChar* x = a.constData() + a.size();
+    const QChar* y = b.constData() + b.size();
+    constexpr qsizetype kBlock = 512;
+    qsizetype i = 0;
+    while (i + kBlock <= limit && std::memcmp(x - i - kBlock, y - i - kBlock, kBlock * sizeof(QChar)) == 0)
+        i += kBlock;
+    while (i < limit && x[-i - 1] == y[-i - 1]) ++i;
+    return i;
+}
+
+}  // namespace
+
 void TMemo::ensureLayout() const {
     const int width = textWidth();
     if (layoutValid_ && layoutWidth_ == width) return;
     layoutValid_ = true;
     layoutWidth_ = width;
-    lineStarts_.clear();
-    lineStarts_.push_back(0);
+    lineStarts_.assign(1, 0);
+    lineReads_.clear();
+    layOutFrom(nullptr, 0, 0);
+    updateScrollBar();
+}
+
+void TMemo::relayoutAfterChange(const QString& before) {
+    if (!layoutValid_ || layoutWidth_ != textWidth()) {
+        layoutValid_ = false;
+        return;
+    }
+    // A line's place depends only on where it starts and on the characters up to the one that
+    // ended it; the lines that read nothing at or after the first change stay as they are.
+    // From there the text is laid out again until a line starts where an old line started,
+    // within the unchanged end of the text: the rest is the old layout, moved.
+    const qsizetype prefix = commonPrefix(before, text_);
+    const qsizetype suffix = commonSuffix(before, text_, std::min(before.size(), text_.size()) - prefix);
+    const auto firstChanged = std::lower_bound(lineReads_.begin(), lineReads_.end(), int(prefix)) - lineReads_.begin();
+    std::vector<int> oldStarts = std::move(lineStarts_);
+    std::vector<int> oldReads = std::move(lineReads_);
+    lineStarts_.assign(oldStarts.begin(), oldStarts.begin() + firstChanged + 1);
+    lineReads_.assign(oldReads.begin(), oldReads.begin() + firstChanged);
+    layOutFrom(&oldStarts, int(text_.size() - suffix), int(text_.size() - before.size()), &oldReads);
+    updateScrollBar();
+}
+
+void TMemo::layOutFrom(const std::vector<int>* oldStarts, int unchangedFrom, int shift,
+                       const std::vector<int>* oldReads) const {
+    if (!advancesValid_) advance(QLatin1Char(' '));
+    const std::array<qreal, 128>& ascii = asciiAdvance_;
+    const int width = layoutWidth_;
     const QChar* chars = text_.constData();
     const int size = static_cast<int>(text_.size());
+    // Ends the current line at `read` (the last character it looked at) and starts the next at
+    // `start`; true when the old layout can be taken over from there.
+    auto nextLine = [&](int read, int start) {
+        lineReads_.push_back(read);
+        lineStarts_.push_back(start);
+        if (!oldStarts || start < unchangedFrom) return false;
+        const auto it = std::lower_bound(oldStarts->begin(), oldStarts->end(), start - shift);
+        if (it == oldStarts->end() || *it != start - shift) return false;
+        const auto index = it - oldStarts->begin();
+        for (auto rest = it + 1; rest != oldStarts->end(); ++rest) lineStarts_.push_back(*rest + shift);
+        for (auto rest = oldReads->begin() + index; rest != oldReads->end(); ++rest) lineReads_.push_back(*rest + shift);
+        return true;
+    };
+    int lineStart = lineStarts_.back();
     qreal x = 0;
     int lastSpaceEnd = -1;  // where a line may break in word mode
-    int lineStart = 0;
-    for (int i = 0; i < size; ++i) {
+    for (int i = lineStart; i < size; ++i) {
         const QChar c = chars[i];
         if (c == QLatin1Char('\n')) {
+            if (nextLine(i, i + 1)) return;
             lineStart = i + 1;
-            lineStarts_.push_back(lineStart);
             x = 0;
             lastSpaceEnd = -1;
             continue;
         }
         const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\t');
-        const qreal w = c.unicode() < 128 ? (advancesValid_ ? asciiAdvance_[c.unicode()] : advance(c)) : advance(c);
+        const qreal w = c.unicode() < 128 ? ascii[c.unicode()] : advance(c);
         // Spaces may hang past the right edge; anything else that would cross it starts a line.
         if (!space && x + w > width && i > lineStart) {
             int breakAt = i;
             if (!breakAnywhere_ && lastSpaceEnd > lineStart) breakAt = lastSpaceEnd;
-            lineStarts_.push_back(breakAt);
+            if (nextLine(i, breakAt)) return;
             lineStart = breakAt;
             lastSpaceEnd = -1;
             x = 0;
@@ -132,7 +204,8 @@ void TMemo::ensureLayout() const {
         x += w;
         if (space) lastSpaceEnd = i + 1;
     }
-    updateScrollBar();
+    // The last line reads to the end of the text.
+    lineReads_.push_back(size);
 }
 
 void TMemo::updateScrollBar() const {
@@ -147,6 +220,11 @@ void TMemo::updateScrollBar() const {
 int TMemo::lineCount() const {
     ensureLayout();
     return static_cast<int>(lineStarts_.size());
+}
+
+int TMemo::lineStart(int line) const {
+    ensureLayout();
+    return lineStarts_.at(static_cast<std::size_t>(line));
 }
 
 int TMemo::firstVisibleLine() const { return verticalScrollBar()->value(); }
@@ -306,10 +384,11 @@ void TMemo::replaceSelection(const QString& text) {
     const int start = selectionStart();
     const int length = selectionEnd() - start;
     if (length == 0 && text.isEmpty()) return;
+    const QString before = text_;
     text_.replace(start, length, text);
     cursor_ = anchor_ = start + static_cast<int>(text.size());
     preferredX_ = -1;
-    invalidateLayout();
+    relayoutAfterChange(before);
     ensureCursorVisible();
     restartBlink();
     notifyTextChanged();

@@ -4,9 +4,9 @@
 //  - setText with the text it already shows does nothing: no changed(), and the cursor,
 //    selection and scroll position stay where they are; a different text puts the cursor at
 //    the start and scrolls to the top, as a new text does in a Windows memo;
-//  - it lays out its text itself, one character advance after another, so that a change costs
-//    one linear pass however long the text: QTextDocument lays out a long paragraph of digits
-//    and commas in quadratic time (seconds for an answer of 100,000 characters);
+//  - it lays out its text itself, one character advance after another, and after a change
+//    lays out again only the lines around it: QTextDocument lays out a long paragraph of
+//    digits and commas in quadratic time (seconds for an answer of 100,000 characters);
 //  - breakAnywhere wraps at any character (an answer line has no spaces); otherwise lines
 //    wrap after the last space that fits, or anywhere when a word is wider than the box;
 //  - fontColor is the text colour and colorRole picks the background from the palette.
@@ -53,6 +53,7 @@ public:
 
     // Lines after wrapping, and the first one shown.
     int lineCount() const;
+    int lineStart(int line) const;
     int firstVisibleLine() const;
 
     void copy() const;
@@ -85,6 +86,11 @@ protected:
 private:
     void ensureLayout() const;
     void invalidateLayout();
+    void relayoutAfterChange(const QString& before);
+    // Lays out from the start of the last line in lineStarts_ to the end of the text, taking
+    // the old layout over once the new one falls in step with it.
+    void layOutFrom(const std::vector<int>* oldStarts, int unchangedFrom, int shift,
+                    const std::vector<int>* oldReads = nullptr) const;
     void updateScrollBar() const;
     qreal advance(QChar c) const;
     int lineOf(int position) const;
@@ -114,6 +120,9 @@ private:
 
     // Layout cache: start offset of each wrapped line. Rebuilt lazily after a change.
     mutable std::vector<int> lineStarts_;
+    // For each line, the last character its layout looked at (the one that did not fit, or
+    // the line break); the last line's is the text's length.
+    mutable std::vector<int> lineReads_;
     mutable bool layoutValid_ = false;
     mutable int layoutWidth_ = -1;
     mutable std::array<qreal, 128> asciiAdvance_{};

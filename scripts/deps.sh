@@ -16,6 +16,7 @@ test_packages=(
     clang libclang-rt-14-dev              # libFuzzer for the checker's fuzz test
     desktop-file-utils appstream lintian  # validate the launcher entry, metainfo and package
     dpkg-dev file man-db                  # build the package (shlibdeps) and check its man page
+    libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
 )
 
 case "${1:-}" in

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <random>
 
 #include "tbitbtn.h"
 #include "tedit.h"
@@ -133,6 +134,51 @@ private slots:
             joined = end;
         }
         QCOMPARE(rebuilt, text);
+    }
+
+    void memoRelaysOutOnlyWhatChangedYetAgreesWithAFreshLayout_data() {
+        QTest::addColumn<bool>("anywhere");
+        QTest::newRow("answer lines") << true;
+        QTest::newRow("words and line breaks") << false;
+    }
+    void memoRelaysOutOnlyWhatChangedYetAgreesWithAFreshLayout() {
+        // Changes like a game's (count at the front, cells at the end) and like a player's
+        // (anywhere), each compared with a memo that lays the same text out from scratch.
+        QFETCH(bool, anywhere);
+        std::mt19937 random(anywhere ? 3 : 4);
+        const QStringList pieces = anywhere ? QStringList{"1", "12", ",", "7", ":", "16,"}
+                                            : QStringList{"coin ", "tails ", "\n", " ", "turns", "x", "12,3"};
+        auto randomText = [&](int n) {
+            QString t;
+            for (int i = 0; i < n; ++i) t += pieces.at(int(random() % pieces.size()));
+            return t;
+        };
+        TMemo memo;
+        memo.setBreakAnywhere(anywhere);
+        memo.resize(160, 60);
+        memo.show();
+        QString text = randomText(300);
+        memo.setText(text);
+        for (int round = 0; round < 400; ++round) {
+            const int size = int(text.size());
+            const int at = int(random() % (size + 1));
+            const int removed = std::min(size - at, int(random() % 12));
+            switch (random() % 4) {
+            case 0: text += randomText(1 + int(random() % 3)); break;               // append
+            case 1: text.replace(0, std::min(size, int(random() % 4)), randomText(1)); break;  // front
+            case 2: text.replace(at, removed, randomText(int(random() % 3))); break;  // anywhere
+            default: text.insert(at, randomText(1)); break;
+            }
+            memo.setText(text);
+            TMemo fresh;
+            fresh.setBreakAnywhere(anywhere);
+            fresh.resize(memo.size());
+            fresh.show();
+            fresh.setText(text);
+            QCOMPARE(memo.lineCount(), fresh.lineCount());
+            for (int line = 0; line < fresh.lineCount(); ++line)
+                QCOMPARE(memo.lineStart(line), fresh.lineStart(line));
+        }
     }
 
     void memoEditing() {
