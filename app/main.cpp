@@ -26,6 +26,9 @@ int main(int, char** argv) {
                    stderr);
         return 2;
     }
+    // The game needs no GLib main loop (no timers, no other event sources): Qt's own event
+    // dispatcher starts about a tenth faster. An explicit choice in the environment stands.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     // Desktops match the window to its launcher entry by this name (on Wayland in particular).
     QGuiApplication::setDesktopFileName(QStringLiteral(HT_APP_ID));
     // The program reads no command line: Qt sees only the program's name.

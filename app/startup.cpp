@@ -11,6 +11,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "picturefile.h"
 
 namespace {
 
@@ -54,9 +55,10 @@ void setUpLook(QApplication& app) {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);
     app.setPalette(windowsColours());
     addTahoma();
+    // The sizes a window manager shows; launchers take the large ones from the icon theme.
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/heads-tails-%1.png").arg(size), QSize(size, size));
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(loadPicture(QStringLiteral(":/icons/heads-tails-%1.png").arg(size), 1.0));
     app.setWindowIcon(icon);
 }
 

@@ -9,17 +9,34 @@
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QPixmap& picture) {
+    pending_ = false;
     picture_ = picture;
     if (!picture.isNull()) resize(picture.deviceIndependentSize().toSize());
     update();
 }
 
 void TImage::setPictureFile(const QString& fileName) {
+    // Decoded when first painted: a picture that starts hidden (the solved board) costs
+    // nothing at start-up. Its place and size come with it from the window description.
     pictureFile_ = fileName;
-    setPicture(loadPicture(fileName, devicePixelRatioF()));
+    picture_ = QPixmap();
+    pending_ = !fileName.isEmpty();
+    update();
+}
+
+void TImage::ensurePicture() const {
+    if (!pending_) return;
+    pending_ = false;
+    const_cast<TImage*>(this)->setPicture(loadPicture(pictureFile_, devicePixelRatioF()));
+}
+
+QPixmap TImage::picture() const {
+    ensurePicture();
+    return picture_;
 }
 
 void TImage::paintEvent(QPaintEvent*) {
+    ensurePicture();
     if (picture_.isNull()) return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);

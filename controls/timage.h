@@ -2,7 +2,7 @@
 //
 // A click is a left press and release over the picture, as on a button; the picture is drawn at
 // the top left without scaling. pictureFile names it, and its "@2x" sibling is used on a screen
-// with twice the pixel density.
+// with twice the pixel density; a named picture is decoded when it is first painted.
 #pragma once
 
 #include <QPixmap>
@@ -16,7 +16,7 @@ class TImage : public QWidget {
 public:
     explicit TImage(QWidget* parent = nullptr);
 
-    QPixmap picture() const { return picture_; }
+    QPixmap picture() const;
     void setPicture(const QPixmap& picture);
 
     QString pictureFile() const { return pictureFile_; }
@@ -31,7 +31,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void ensurePicture() const;
+
     QPixmap picture_;
+    mutable bool pending_ = false;
     QString pictureFile_;
     bool pressed_ = false;
 };
