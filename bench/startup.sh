@@ -65,6 +65,7 @@ if [ "${1:-}" = "--inside-x" ]; then
     exit 0
 fi
 
+"$root/scripts/deps.sh" bench
 [ -x "$peer" ] || { echo "startup.sh: $peer is missing (Debian package sgt-puzzles)" >&2; exit 2; }
 xwaitmap_src=${XWAITMAP_SRC:-$root/../shared/tools/xwaitmap.c}
 if [ ! -f "$xwaitmap_src" ]; then

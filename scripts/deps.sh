@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that are missing for a purpose: `deps.sh run` (build and play)
-# or `deps.sh test` (also everything the test suite needs). Installs nothing that is present.
+# Installs the Debian 12 packages that are missing for a purpose: `deps.sh run` (build and play),
+# `deps.sh test` (also everything the test suite needs) or `deps.sh bench` (what the start-up
+# measurement needs). Installs nothing that is present.
 set -euo pipefail
 
 run_packages=(
@@ -19,10 +20,17 @@ test_packages=(
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
 )
 
+bench_packages=(
+    xvfb xauth openbox x11-utils          # the X server the start-up is timed under
+    libx11-dev libxdamage-dev             # to build the timing tool xwaitmap
+    sgt-puzzles                           # sgt-flip, the peer it is compared with
+)
+
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
+    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()
