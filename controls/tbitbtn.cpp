@@ -25,16 +25,6 @@ QPixmap maskedByBottomLeftColour(const QPixmap& glyph) {
 
 }  // namespace
 
-void TBitBtn::setGlyph(const QPixmap& glyph) {
-    glyph_ = glyph;
-    if (glyph.isNull()) {
-        setIcon(QIcon());
-        return;
-    }
-    setIcon(QIcon(maskedByBottomLeftColour(glyph)));
-    setIconSize(glyph.deviceIndependentSize().toSize());
-}
-
 void TBitBtn::setGlyphFile(const QString& fileName) {
     glyphFile_ = fileName;
     const qreal ratio = devicePixelRatioF();

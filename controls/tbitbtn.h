@@ -17,7 +17,6 @@
 
 class TBitBtn : public QPushButton {
     Q_OBJECT
-    Q_PROPERTY(QPixmap glyph READ glyph WRITE setGlyph)
     Q_PROPERTY(QString glyphFile READ glyphFile WRITE setGlyphFile)
     Q_PROPERTY(QColor fontColor READ fontColor WRITE setFontColor)
 
@@ -25,7 +24,6 @@ public:
     explicit TBitBtn(QWidget* parent = nullptr);
 
     QPixmap glyph() const { return glyph_; }
-    void setGlyph(const QPixmap& glyph);
 
     QString glyphFile() const { return glyphFile_; }
     void setGlyphFile(const QString& fileName);
