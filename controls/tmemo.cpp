@@ -139,7 +139,7 @@ void TMemo::ensureLayout() const {
 
 void TMemo::relayoutAfterChange(const QString& before) {
     if (!layoutValid_ || layoutWidth_ != textWidth()) {
-        layoutValid_ = false;
+        invalidateLayout();
         return;
     }
     // A line's place depends only on where it starts and on the characters up to the one that

@@ -30,6 +30,8 @@ public:
     bool isShown(int button) const override { return !form_.coinButton(button)->isHidden(); }
     void setShown(int button, bool shown) override {
         TBitBtn* coin = form_.coinButton(button);
+        // QWidget::setVisible(true) is not a no-op on a button that was only ever shown with
+        // its window; the rules rely on an unchanged visibility doing nothing.
         if (coin->isHidden() == shown) coin->setVisible(shown);
     }
 
