@@ -35,7 +35,9 @@ for (const dialog of document.querySelectorAll('dialog'))
 function fit() {
     const form = byId('Form1');
     form.style.zoom = '';
-    const scale = Math.min(1, innerWidth / form.offsetWidth, innerHeight / form.offsetHeight);
+    // The layout viewport: a phone's innerWidth grows to fit a window that overflows it.
+    const { clientWidth, clientHeight } = document.documentElement;
+    const scale = Math.min(1, clientWidth / form.offsetWidth, clientHeight / form.offsetHeight);
     if (scale < 1) form.style.zoom = String(scale);
 }
 addEventListener('resize', fit);
