@@ -134,6 +134,8 @@ def convert_pictures(resources, site):
         image.save(site / (bmp.stem + ".png"), optimize=True)
     for jpeg in sorted(resources.glob("*.jpg")):
         shutil.copyfile(jpeg, site / jpeg.name)
+    # The page's icon is the game's own window icon.
+    shutil.copyfile(resources / "icons" / "heads-tails-32.png", site / "heads-tails-32.png")
 
 
 def subset_fonts(site, characters):

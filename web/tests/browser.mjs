@@ -26,6 +26,8 @@ export async function launch() {
     const browser = await puppeteer.launch({
         executablePath: process.env.HT_CHROMIUM || '/usr/bin/chromium',
         headless: true,
+        // The page as a player sees it, the answer line's scroll bar included.
+        ignoreDefaultArgs: ['--hide-scrollbars'],
         args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
             `--user-data-dir=${profile}`],
