@@ -28,6 +28,9 @@ web_packages=(
 web_test_packages=(
     chromium                              # the browser the web tests drive (npm brings the driver)
 )
+# The web tests install their driver with npm, which some Node builds bring along; Debian's is a
+# package of its own.
+command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 
 bench_packages=(
     xvfb xauth openbox x11-utils          # the X server the start-up is timed under

@@ -60,7 +60,7 @@ try {
         return times[Math.floor(times.length / 2)];
     }, history, samples, cells);
     await timeClicks(0, 200);  // warm up
-    for (const history of [0, 1000, 10000]) {
+    for (const history of (process.env.HT_HISTORIES ?? "0,1000,10000").split(",").map(Number)) {
         const ms = await timeClicks(history, 301);
         console.log(`One click after ${history} clicks: median ${(ms * 1000).toFixed(0)} µs`);
     }

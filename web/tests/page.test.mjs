@@ -298,6 +298,9 @@ describe('instructions', () => {
         await clickControl(page, 'BitBtn34');
         assert.deepEqual(await openState(), [false, true]);
         assert.equal(await memo('Form3'), instructionsText('Unit3'));
+        const lines = (await memo('Form3')).split('\n');
+        assert.equal(lines.length, 15);
+        assert.ok(lines[0].endsWith('the coin you '), 'a line keeps its trailing space');
         // The page under the dialog takes no clicks: coins, Reset, flags.
         await clickCell(page, 6);
         for (const [x, y] of [[400, 25], [413, 7]]) {
@@ -325,18 +328,11 @@ describe('instructions', () => {
         await clickControl(page, 'BitBtn34');
         assert.deepEqual(await openState(), [true, false]);
         assert.equal(await memo('Form2'), instructionsText('Unit2'));
+        assert.equal((await memo('Form2')).split('\n').length, 14);
         await page.click('#Form2 .close');
         await clickCell(page, 12);
         assert.equal(await answer(page), '2:5,12');
         await page.close();
-    });
-
-    test('the texts keep their trailing spaces', () => {
-        // The page's own copy is checked against these in the test above; here, that the
-        // source still has the spaces the page must keep.
-        assert.ok(instructionsText('Unit3').split('\n')[0].endsWith('coin you '));
-        assert.equal(instructionsText('Unit3').split('\n').length, 15);
-        assert.equal(instructionsText('Unit2').split('\n').length, 14);
     });
 });
 
