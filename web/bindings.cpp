@@ -8,7 +8,7 @@
 #include <emscripten/val.h>
 
 #include <functional>
-#include <memory>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
