@@ -38,7 +38,9 @@ function fit() {
     // The layout viewport: a phone's innerWidth grows to fit a window that overflows it.
     const { clientWidth, clientHeight } = document.documentElement;
     const scale = Math.min(1, clientWidth / form.offsetWidth, clientHeight / form.offsetHeight);
-    if (scale < 1) form.style.zoom = String(scale);
+    const zoom = scale < 1 ? String(scale) : '';
+    // The instructions windows are a little narrower than the main window: the same scale fits.
+    for (const element of [form, ...document.querySelectorAll('dialog')]) element.style.zoom = zoom;
 }
 addEventListener('resize', fit);
 fit();

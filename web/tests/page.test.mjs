@@ -353,6 +353,18 @@ describe('small screens', () => {
         await page.touchscreen.tap(point.x, point.y);
         assert.equal(await answer(page), '1:7');
         assert.equal(await faces(page), 'HHHH/HTHT/TTHT/HHTH');
+        // The instructions, text and all, fit as well.
+        const instructions = await page.$eval('#BitBtn34', (b) => {
+            const r = b.getBoundingClientRect();
+            return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+        });
+        await page.touchscreen.tap(instructions.x, instructions.y);
+        const dialog = await page.$eval('#Form3', (d) => {
+            const r = d.querySelector('textarea').getBoundingClientRect();
+            return { open: d.open, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+        });
+        assert.ok(dialog.open && dialog.left >= 0 && dialog.top >= 0 && dialog.right <= 360
+            && dialog.bottom <= 640, JSON.stringify(dialog));
         await page.close();
     });
 });
