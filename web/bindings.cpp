@@ -127,7 +127,11 @@ PageControls& controls() {
 }
 
 void coinClick(int button) {
-    if (button >= 1 && button <= puzzle::kButtonCount) puzzle::coinClick(controls(), button);
+    // Only the shown button of a cell can be pressed, as on the desktop; a script could still
+    // call click() on the hidden one, which must not break the one-shown-per-cell rule.
+    if (button < 1 || button > puzzle::kButtonCount) return;
+    if (!controls().coins().isShown(button)) return;
+    puzzle::coinClick(controls(), button);
 }
 
 void resetClick() { puzzle::resetClick(controls()); }

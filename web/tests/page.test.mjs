@@ -196,6 +196,14 @@ describe('coin clicks', () => {
         await page.close();
     });
 
+    test('a script\'s click on a hidden coin button changes nothing', async () => {
+        const page = await open();
+        await page.$eval('#BitBtn21', (button) => button.click());
+        assert.equal(await answer(page), '');
+        assert.equal(await faces(page), INITIAL);
+        await page.close();
+    });
+
     test('2,000 clicks give the exact answer line', async () => {
         const page = await open();
         // Cells outside the one solving set never solve the board, whatever their order.
@@ -293,6 +301,17 @@ describe('instructions', () => {
         const openState = () => page.evaluate(() => ['Form2', 'Form3'].map(
             (id) => document.getElementById(id).open));
         const memo = (id) => page.$eval(`#${id} textarea`, (t) => t.value);
+        // Every line of the text fits, as in the desktop's window, and none wraps.
+        const fits = (id) => page.$eval(`#${id} textarea`, (t) => {
+            const style = getComputedStyle(t);
+            const room = t.clientHeight;
+            t.style.height = '0';  // scrollHeight is then the height the text needs
+            const needed = t.scrollHeight - parseFloat(style.paddingTop)
+                - parseFloat(style.paddingBottom);
+            t.style.height = '';
+            return needed <= room
+                && needed <= t.value.split('\n').length * parseFloat(style.lineHeight);
+        });
         await clickCell(page, 5);
 
         await clickControl(page, 'BitBtn34');
@@ -300,6 +319,7 @@ describe('instructions', () => {
         assert.equal(await memo('Form3'), instructionsText('Unit3'));
         const lines = (await memo('Form3')).split('\n');
         assert.equal(lines.length, 15);
+        assert.ok(await fits('Form3'), 'the English text fits without wrapping');
         assert.ok(lines[0].endsWith('the coin you '), 'a line keeps its trailing space');
         // The page under the dialog takes no clicks: coins, Reset, flags.
         await clickCell(page, 6);
@@ -329,6 +349,7 @@ describe('instructions', () => {
         assert.deepEqual(await openState(), [true, false]);
         assert.equal(await memo('Form2'), instructionsText('Unit2'));
         assert.equal((await memo('Form2')).split('\n').length, 14);
+        assert.ok(await fits('Form2'), 'the Turkish text fits without wrapping');
         await page.click('#Form2 .close');
         await clickCell(page, 12);
         assert.equal(await answer(page), '2:5,12');
