@@ -16,6 +16,6 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_WARNING
     -DHT_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 # The fuzzer is built with its own sanitizers by clang and already ran above; the package is
-# the same files as above.
+# the same files as above, and the browser version is compiled by em++, not by these flags.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^checker\.fuzz$|^packaging'
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^checker\.fuzz$|^packaging|^web'

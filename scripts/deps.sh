@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that are missing for a purpose: `deps.sh run` (build and play),
-# `deps.sh test` (also everything the test suite needs) or `deps.sh bench` (what the start-up
-# measurement needs). Installs nothing that is present.
+# `deps.sh test` (also everything the test suite needs), `deps.sh bench` (what the start-up
+# measurement needs) or `deps.sh web` (build the browser version). Installs nothing that is present.
 set -euo pipefail
 
 run_packages=(
@@ -20,6 +20,18 @@ test_packages=(
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
 )
 
+web_packages=(
+    emscripten node-acorn                 # em++ and the JavaScript parser its optimiser loads
+    python3-pil                           # converts the artwork to PNG
+    fonttools python3-brotli fonts-wine   # subsets the free Tahoma to a small WOFF2
+)
+web_test_packages=(
+    chromium                              # the browser the web tests drive (npm brings the driver)
+)
+# The web tests install their driver with npm, which some Node builds bring along; Debian's is a
+# package of its own.
+command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
+
 bench_packages=(
     xvfb xauth openbox x11-utils          # the X server the start-up is timed under
     libx11-dev libxdamage-dev             # to build the timing tool xwaitmap
@@ -28,9 +40,11 @@ bench_packages=(
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
-    test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+    test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
+                  "${web_test_packages[@]}") ;;
+    web) wanted=("${web_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+    *) echo "usage: $0 run|test|bench|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,48 @@
+// What the browser tests and the measurement share: the site served on a free port of
+// 127.0.0.1 by the same server start-web.sh uses, and Debian's Chromium driven headless.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+// Serves `site` on a port the system picks; resolves to { url, stop }.
+export function serve(site) {
+    const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
+        '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
+    return new Promise((resolve, reject) => {
+        let output = '';
+        server.stdout.on('data', (chunk) => {
+            output += chunk;
+            const port = /port (\d+)/.exec(output);
+            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() });
+        });
+        server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${output}`)));
+    });
+}
+
+export async function launch() {
+    const profile = mkdtempSync(join(tmpdir(), 'ht-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: process.env.HT_CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        // The page as a player sees it, the answer line's scroll bar included.
+        ignoreDefaultArgs: ['--hide-scrollbars'],
+        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            `--user-data-dir=${profile}`],
+    });
+    return {
+        browser,
+        close: async () => { await browser.close(); rmSync(profile, { recursive: true, force: true }); },
+    };
+}
+
+// Opens the page and waits until the game module has wired the coins.
+export async function openPage(browser, url, viewport = { width: 800, height: 600 }) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready]');
+    return page;
+}
