@@ -31,7 +31,8 @@ std::string cellsText(std::uint64_t cells) {
 
 InvalidLine unexpectedCharacter(char32_t character, std::uint64_t column) {
     if (character == U'+' || character == U'-')
-        return {Problem::Sign, column, std::string("sign '") + static_cast<char>(character) + "' is not allowed"};
+        return {Problem::Sign, column,
+                std::string("sign '") + static_cast<char>(character) + "' is not allowed"};
     if (character < 0x20 || (character >= 0x7F && character <= 0x9F))
         return {Problem::ControlCharacter, column, "control character " + codePointName(character)};
     if (character < 0x7F)
@@ -79,7 +80,8 @@ std::optional<InvalidLine> AnswerGrammar::step(char character, std::uint64_t col
                 state_ = State::Count;
                 return std::nullopt;
             }
-            if (character == ':') return InvalidLine{Problem::MissingCount, column, "missing count before ':'"};
+            if (character == ':')
+                return InvalidLine{Problem::MissingCount, column, "missing count before ':'"};
             break;
         case State::Count:
             if (digit) {
@@ -92,7 +94,8 @@ std::optional<InvalidLine> AnswerGrammar::step(char character, std::uint64_t col
                 state_ = State::AfterColon;
                 return std::nullopt;
             }
-            if (character == ',') return InvalidLine{Problem::MissingColon, column, "missing ':' after the count"};
+            if (character == ',')
+                return InvalidLine{Problem::MissingColon, column, "missing ':' after the count"};
             break;
         case State::AfterColon:
         case State::AfterComma:
@@ -117,7 +120,8 @@ std::optional<InvalidLine> AnswerGrammar::step(char character, std::uint64_t col
 
 std::optional<InvalidLine> AnswerGrammar::startCell(char digit, std::uint64_t column) {
     if (!count_.tooLarge && cells_ == count_.value)
-        return InvalidLine{Problem::CountMismatch, column, "more cells than the count " + std::to_string(count_.value)};
+        return InvalidLine{Problem::CountMismatch, column,
+                           "more cells than the count " + std::to_string(count_.value)};
     ++cells_;
     cell_.start(digit, column, kHighestCell);
     state_ = State::Cell;
@@ -143,7 +147,8 @@ Verdict AnswerGrammar::finish() {
         case State::Count:
             return InvalidLine{Problem::MissingColon, endColumn, "missing ':' after the count"};
         case State::AfterComma:
-            return InvalidLine{Problem::EmptyEntry, endColumn, "empty cell entry at the end of the line"};
+            return InvalidLine{Problem::EmptyEntry, endColumn,
+                               "empty cell entry at the end of the line"};
         case State::AfterColon:
         case State::Cell:  // ended above
         case State::CellEnded:
@@ -151,8 +156,8 @@ Verdict AnswerGrammar::finish() {
     }
     if (count_.tooLarge)
         return InvalidLine{Problem::CountMismatch, endColumn,
-                           "count of " + std::to_string(count_.digits) + " digits is too large for the " +
-                               cellsText(cells_) + " given"};
+                           "count of " + std::to_string(count_.digits) +
+                               " digits is too large for the " + cellsText(cells_) + " given"};
     if (cells_ != count_.value)
         return InvalidLine{Problem::CountMismatch, endColumn,
                            "count " + std::to_string(count_.value) + " does not match the " +
