@@ -77,8 +77,7 @@ std::optional<InvalidLine> AnswerGrammar::step(char character, std::uint64_t col
         case State::Start:
             if (digit) {
                 count_.start(character, column, kLargestCount);
-                state_ = State::Count;
-                return std::nullopt;
+                return moveTo(State::Count);
             }
             if (character == ':')
                 return InvalidLine{Problem::MissingCount, column, "missing count before ':'"};
@@ -90,10 +89,7 @@ std::optional<InvalidLine> AnswerGrammar::step(char character, std::uint64_t col
                 count_.add(character, kLargestCount);
                 return std::nullopt;
             }
-            if (character == ':') {
-                state_ = State::AfterColon;
-                return std::nullopt;
-            }
+            if (character == ':') return moveTo(State::AfterColon);
             if (character == ',')
                 return InvalidLine{Problem::MissingColon, column, "missing ':' after the count"};
             break;
@@ -109,10 +105,7 @@ std::optional<InvalidLine> AnswerGrammar::step(char character, std::uint64_t col
             cell_.add(character, kHighestCell);
             return std::nullopt;
         case State::CellEnded:
-            if (character == ',') {
-                state_ = State::AfterComma;
-                return std::nullopt;
-            }
+            if (character == ',') return moveTo(State::AfterComma);
             break;
     }
     return unexpectedCharacter(static_cast<unsigned char>(character), column);
@@ -124,7 +117,11 @@ std::optional<InvalidLine> AnswerGrammar::startCell(char digit, std::uint64_t co
                            "more cells than the count " + std::to_string(count_.value)};
     ++cells_;
     cell_.start(digit, column, kHighestCell);
-    state_ = State::Cell;
+    return moveTo(State::Cell);
+}
+
+std::optional<InvalidLine> AnswerGrammar::moveTo(State next) {
+    state_ = next;
     return std::nullopt;
 }
 

@@ -66,6 +66,7 @@ private:
     };
 
     std::optional<InvalidLine> startCell(char digit, std::uint64_t column);
+    std::optional<InvalidLine> moveTo(State next);
     InvalidLine cellOutOfRange() const;
 
     CellObserver* observer_;
