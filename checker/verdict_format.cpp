@@ -2,8 +2,10 @@
 #include "verdict_format.h"
 
 #include "fewest_clicks.h"
+#include "utf8.h"
 
 #include <cstdio>
+#include <variant>
 
 namespace checker {
 namespace {
@@ -23,57 +25,54 @@ constexpr TrimmedName kTrimmedNames[] = {
     {kCarriageReturn, "CRLF", "crlf"},
 };
 
-// The length of the UTF-8 sequence at the start of `text`, or 0 when it is not valid UTF-8.
-std::size_t validUtf8Length(std::string_view text) {
-    const auto unit = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = unit(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else return 0;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-    if (text.size() < length) return 0;
-    if (unit(1) < low || unit(1) > high) return 0;
-    for (std::size_t at = 2; at < length; ++at)
-        if (unit(at) < 0x80 || unit(at) > 0xBF) return 0;
-    return length;
-}
-
 }  // namespace
+
+std::string_view problemCode(Problem problem) {
+    switch (problem) {
+        case Problem::EmptyLine: return "empty-line";
+        case Problem::MissingCount: return "missing-count";
+        case Problem::MissingColon: return "missing-colon";
+        case Problem::LeadingZero: return "leading-zero";
+        case Problem::Sign: return "sign";
+        case Problem::BlankInside: return "blank-inside";
+        case Problem::EmptyEntry: return "empty-entry";
+        case Problem::CellOutOfRange: return "cell-out-of-range";
+        case Problem::CountMismatch: return "count-mismatch";
+        case Problem::ControlCharacter: return "control-character";
+        case Problem::UnexpectedCharacter: return "unexpected-character";
+        case Problem::InvalidUtf8: return "invalid-utf8";
+    }
+    return "unknown";
+}
 
 void Summary::add(const Verdict& verdict) {
     ++lines;
-    if (!verdict.valid) return;
+    const auto* line = std::get_if<ValidLine>(&verdict);
+    if (line == nullptr) return;
     ++valid;
-    if (verdict.solves) ++solving;
-    if (verdict.fewest) ++fewest;
+    if (line->solves) ++solving;
+    if (line->fewest) ++fewest;
 }
 
 std::string describe(const Verdict& verdict) {
-    if (!verdict.valid)
-        return "invalid at column " + std::to_string(verdict.column) + ": " + verdict.reason;
+    if (const auto* invalid = std::get_if<InvalidLine>(&verdict))
+        return "invalid at column " + std::to_string(invalid->column) + ": " + invalid->reason;
+    const ValidLine& line = std::get<ValidLine>(verdict);
     std::string text = "valid";
-    if (verdict.trimmed != 0) {
+    if (line.trimmed != 0) {
         text += " (trimmed ";
         bool first = true;
         for (const TrimmedName& name : kTrimmedNames) {
-            if ((verdict.trimmed & name.bit) == 0) continue;
+            if ((line.trimmed & name.bit) == 0) continue;
             if (!first) text += ", ";
             text += name.text;
             first = false;
         }
         text += ")";
     }
-    if (!verdict.solves) return text + ", does not solve (" + clicksText(verdict.clicks) + ")";
-    if (verdict.fewest) return text + ", solves, fewest (" + clicksText(verdict.clicks) + ")";
-    return text + ", solves, not fewest (" + clicksText(verdict.clicks) + "; fewest is " +
+    if (!line.solves) return text + ", does not solve (" + clicksText(line.clicks) + ")";
+    if (line.fewest) return text + ", solves, fewest (" + clicksText(line.clicks) + ")";
+    return text + ", solves, not fewest (" + clicksText(line.clicks) + "; fewest is " +
            std::to_string(fewestClicks()) + ")";
 }
 
@@ -95,14 +94,14 @@ void appendJsonString(std::string& out, std::string_view text) {
             std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(unit));
             out += escaped;
         } else if (unit >= 0x80) {
-            const std::size_t length = validUtf8Length(text);
-            if (length == 0) {
+            const Utf8Character character = decodeUtf8(text);
+            if (character.status != Utf8Character::Status::Complete) {
                 out += "\\ufffd";
                 text.remove_prefix(1);
                 continue;
             }
-            out.append(text.substr(0, length));
-            text.remove_prefix(length);
+            out.append(text.substr(0, character.length));
+            text.remove_prefix(character.length);
             continue;
         } else {
             out += static_cast<char>(unit);
@@ -117,21 +116,22 @@ void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumbe
     out += "{\"file\":";
     appendJsonString(out, file);
     out += ",\"line\":" + std::to_string(lineNumber);
-    if (!verdict.valid) {
-        out += ",\"valid\":false,\"column\":" + std::to_string(verdict.column) + ",\"problem\":";
-        appendJsonString(out, problemCode(verdict.problem));
+    if (const auto* invalid = std::get_if<InvalidLine>(&verdict)) {
+        out += ",\"valid\":false,\"column\":" + std::to_string(invalid->column) + ",\"problem\":";
+        appendJsonString(out, problemCode(invalid->problem));
         out += ",\"reason\":";
-        appendJsonString(out, verdict.reason);
+        appendJsonString(out, invalid->reason);
         out += "}\n";
         return;
     }
-    out += ",\"valid\":true,\"clicks\":" + std::to_string(verdict.clicks);
-    out += verdict.solves ? ",\"solves\":true" : ",\"solves\":false";
-    out += verdict.fewest ? ",\"fewest\":true" : ",\"fewest\":false";
+    const ValidLine& line = std::get<ValidLine>(verdict);
+    out += ",\"valid\":true,\"clicks\":" + std::to_string(line.clicks);
+    out += line.solves ? ",\"solves\":true" : ",\"solves\":false";
+    out += line.fewest ? ",\"fewest\":true" : ",\"fewest\":false";
     out += ",\"trimmed\":[";
     bool first = true;
     for (const TrimmedName& name : kTrimmedNames) {
-        if ((verdict.trimmed & name.bit) == 0) continue;
+        if ((line.trimmed & name.bit) == 0) continue;
         if (!first) out += ',';
         appendJsonString(out, name.code);
         first = false;

@@ -1,13 +1,16 @@
 // The checker's output: verdicts and the summary as text or as JSON Lines.
 #pragma once
 
-#include "answer_judge.h"
+#include "verdict.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace checker {
+
+// A stable machine-readable name for the JSON output, e.g. "cell-out-of-range".
+std::string_view problemCode(Problem problem);
 
 struct Summary {
     std::uint64_t lines = 0;

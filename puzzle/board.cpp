@@ -26,15 +26,6 @@ Face buttonFace(int button) {
     return front == Face::Heads ? Face::Tails : Face::Heads;
 }
 
-std::uint16_t turnedBy(int cell) {
-    std::uint16_t mask = 0;
-    for (int other = 1; other <= kCellCount; ++other) {
-        if (rowOf(other) == rowOf(cell) || columnOf(other) == columnOf(cell))
-            mask |= static_cast<std::uint16_t>(1U << (other - 1));
-    }
-    return mask;
-}
-
 Position Position::initial() {
     std::uint16_t tails = 0;
     for (int cell = 1; cell <= kCellCount; ++cell)

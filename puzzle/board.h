@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace puzzle {
@@ -33,8 +34,24 @@ enum class Face : std::uint8_t { Heads, Tails };
 Face frontFace(int cell);
 Face buttonFace(int button);
 
+namespace detail {
+// Built at compile time, so that replaying a long answer costs one lookup a click.
+inline constexpr std::array<std::uint16_t, kCellCount> kTurnedBy = [] {
+    std::array<std::uint16_t, kCellCount> masks{};
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+        auto& mask = masks[static_cast<std::size_t>(cell - 1)];
+        for (int other = 1; other <= kCellCount; ++other)
+            if (rowOf(other) == rowOf(cell) || columnOf(other) == columnOf(cell))
+                mask |= static_cast<std::uint16_t>(1U << (other - 1));
+    }
+    return masks;
+}();
+}  // namespace detail
+
 // Bit (cell - 1) set: the cells that one click on `cell` turns over (its row and column).
-std::uint16_t turnedBy(int cell);
+constexpr std::uint16_t turnedBy(int cell) {
+    return detail::kTurnedBy[static_cast<std::size_t>(cell - 1)];
+}
 
 // A board as a bit set: bit (cell - 1) set means the cell shows tails.
 class Position {

@@ -5,8 +5,11 @@
 #include <array>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "answer_judge.h"
+#include "fewest_clicks.h"
 #include "puzzle/board.h"
 #include "puzzle/game.h"
 #include "puzzle/record.h"
@@ -87,6 +90,24 @@ struct Record {
 };
 
 std::uint16_t cellBit(int cell) { return static_cast<std::uint16_t>(1U << (cell - 1)); }
+
+// The window's controls as the click and Reset sequences reach them.
+struct Table : GameControls {
+    Buttons buttons;
+    Record record;
+    bool solvedPicture = false;
+    CoinButtons& coins() override { return buttons; }
+    TextField& countField() override { return record.count; }
+    TextField& sequenceField() override { return record.sequence; }
+    void setAnswerLineSolvedColour(bool) override {}
+    bool solvedPictureShown() const override { return solvedPicture; }
+    void showSolvedPictureOnTop() override { solvedPicture = true; }
+    void hideSolvedPictureBelow() override { solvedPicture = false; }
+    // A press on whichever button of the cell shows, as a player's click lands.
+    void press(int cell) {
+        coinClick(*this, buttons.isShown(frontButton(cell)) ? frontButton(cell) : backButton(cell));
+    }
+};
 
 }  // namespace
 
@@ -227,6 +248,65 @@ private slots:
         resetRecord(played.count, played.sequence);
         const std::vector<std::string> expected{"line=0:3", "count=0", "line=0:", "sequence="};
         QCOMPARE(played.log, expected);
+    }
+
+    // Random sessions of presses and Resets through the click sequence: whenever the answer line
+    // shows anything, the organisers' checker takes it as valid and its replay ends on the
+    // position the coins show, solved exactly when the board is.
+    void answerLinesPassTheChecker() {
+        std::mt19937 random(5);
+        std::uniform_int_distribution<int> anyCell(1, kCellCount);
+        int judged = 0, solving = 0, fewest = 0;
+        for (int session = 0; session < 300; ++session) {
+            Table t;
+            std::uint16_t pressedOddTimes = 0;  // since the last Reset: these alone set the position
+            for (int step = 0; step < 60; ++step) {
+                const int roll = static_cast<int>(random() % 20);
+                if (roll == 0) {
+                    resetClick(t);
+                    pressedOddTimes = 0;
+                } else if (roll == 1 && !t.solvedPicture) {
+                    // Finish the game: the cells still to press are those that, added to the ones
+                    // pressed so far, make the one set that solves the start.
+                    const std::uint16_t toPress = pressedOddTimes ^ checker::fewestSolvingCells();
+                    std::vector<int> cells;
+                    for (int cell = 1; cell <= kCellCount; ++cell)
+                        if (toPress & cellBit(cell)) cells.push_back(cell);
+                    std::shuffle(cells.begin(), cells.end(), random);
+                    for (int cell : cells) t.press(cell);
+                    pressedOddTimes = checker::fewestSolvingCells();
+                    QVERIFY(t.solvedPicture);
+                } else {
+                    const int cell = anyCell(random);
+                    if (!t.solvedPicture) pressedOddTimes ^= cellBit(cell);
+                    t.press(cell);
+                }
+
+                const std::string line = t.record.line.text();
+                if (line.empty()) {
+                    // Only before the first press: Reset of an untouched record writes nothing.
+                    QCOMPARE(QString::fromStdString(t.record.count.text()), QStringLiteral("0"));
+                    continue;
+                }
+                checker::LineJudge judge;
+                judge.startLine(true);
+                judge.feed(line);
+                const checker::Verdict verdict = judge.finishLine();
+                const auto* valid = std::get_if<checker::ValidLine>(&verdict);
+                QVERIFY2(valid != nullptr, line.c_str());
+                QCOMPARE(valid->clicks, std::stoull(t.record.count.text()));
+                QVERIFY2(valid->position == positionOf(t.buttons), line.c_str());
+                QVERIFY2(valid->solves == isSolved(t.buttons) && valid->solves == t.solvedPicture,
+                         line.c_str());
+                ++judged;
+                solving += valid->solves;
+                fewest += valid->fewest;
+            }
+        }
+        // Both outcomes, and the fewest clicks, must have occurred for the comparison to mean much.
+        QVERIFY2(solving > 1000 && judged - solving > 1000 && fewest > 100,
+                 qPrintable(QStringLiteral("%1 lines, %2 solving, %3 fewest")
+                                .arg(judged).arg(solving).arg(fewest)));
     }
 
     void countGrowsPastThirtyTwoBits() {

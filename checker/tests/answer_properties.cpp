@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace checker_test {
@@ -91,8 +92,8 @@ std::string canonicalText(const std::vector<int>& cells) {
 
 bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
-void checkValidLine(std::string_view raw, bool firstLine, const JudgedLine& judged) {
-    const checker::Verdict& verdict = judged.verdict;
+void checkValidLine(std::string_view raw, bool firstLine, const checker::ValidLine& verdict,
+                    const std::vector<int>& cells) {
     std::string_view line = raw;
     const bool hasMark = firstLine && line.starts_with("\xEF\xBB\xBF");
     require(((verdict.trimmed & checker::kByteOrderMark) != 0) == hasMark,
@@ -108,10 +109,10 @@ void checkValidLine(std::string_view raw, bool firstLine, const JudgedLine& judg
     require(((verdict.trimmed & checker::kSurroundingBlanks) != 0) == (line.size() != before),
             "surrounding blanks reported wrongly", raw);
 
-    require(line == canonicalText(judged.cells), "valid line is not its canonical text", raw);
-    require(verdict.clicks == judged.cells.size(), "clicks differ from the cells read", raw);
+    require(line == canonicalText(cells), "valid line is not its canonical text", raw);
+    require(verdict.clicks == cells.size(), "clicks differ from the cells read", raw);
     puzzle::Position position = puzzle::Position::initial();
-    for (const int cell : judged.cells) {
+    for (const int cell : cells) {
         require(puzzle::isCell(cell), "a cell outside the board was accepted", raw);
         position.click(cell);
     }
@@ -119,16 +120,14 @@ void checkValidLine(std::string_view raw, bool firstLine, const JudgedLine& judg
     require(verdict.solves == position.solved(), "solved-ness is wrong", raw);
     require(verdict.fewest == (position.solved() && verdict.clicks == checker::fewestClicks()),
             "fewest is wrong", raw);
-    require(verdict.problem == checker::Problem::None && verdict.reason.empty(),
-            "valid line carries a problem", raw);
 }
 
-void checkInvalidLine(std::string_view raw, const checker::Verdict& verdict) {
-    require(verdict.problem != checker::Problem::None, "invalid line has no problem", raw);
+void checkInvalidLine(std::string_view raw, const checker::Verdict& judged) {
+    const checker::InvalidLine& verdict = std::get<checker::InvalidLine>(judged);
     require(!verdict.reason.empty(), "invalid line has no reason", raw);
     require(verdict.column >= 1 && verdict.column <= raw.size() + 1,
             "column lies outside the line", raw);
-    const std::string text = checker::describe(verdict);
+    const std::string text = checker::describe(judged);
     require(text.find('\n') == std::string::npos, "verdict text spans lines", raw);
     for (const char byte : text)
         require(static_cast<unsigned char>(byte) >= 0x20 && static_cast<unsigned char>(byte) < 0x7F,
@@ -153,8 +152,8 @@ void checkAnswerProperties(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string_view> raw = splitLines(input);
     require(raw.size() == whole.size(), "one verdict per line", input);
     for (std::size_t index = 0; index < raw.size(); ++index) {
-        if (whole[index].verdict.valid)
-            checkValidLine(raw[index], index == 0, whole[index]);
+        if (const auto* valid = std::get_if<checker::ValidLine>(&whole[index].verdict))
+            checkValidLine(raw[index], index == 0, *valid, whole[index].cells);
         else
             checkInvalidLine(raw[index], whole[index].verdict);
     }
@@ -165,9 +164,10 @@ void checkAnswerProperties(const std::uint8_t* data, std::size_t size) {
         cells.push_back(data[index] % puzzle::kCellCount + 1);
     const std::string canonical = canonicalText(cells);
     const std::vector<JudgedLine> judged = judge(canonical, chunkSeed + 1);
-    require(judged.size() == 1 && judged[0].verdict.valid && judged[0].cells == cells,
-            "a canonical line is not accepted as written", canonical);
-    checkValidLine(canonical, true, judged[0]);
+    const auto* valid = judged.size() == 1 ? std::get_if<checker::ValidLine>(&judged[0].verdict) : nullptr;
+    require(valid != nullptr && judged[0].cells == cells, "a canonical line is not accepted as written",
+            canonical);
+    checkValidLine(canonical, true, *valid, cells);
 }
 
 }  // namespace checker_test

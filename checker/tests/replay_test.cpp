@@ -10,6 +10,7 @@
 #include <array>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -50,7 +51,7 @@ checker::Verdict judgeOne(const std::string& line) {
     stream.feed(line);
     stream.finish();
     EXPECT_EQ(verdicts.size(), 1U);
-    return verdicts.empty() ? checker::Verdict{} : verdicts.front();
+    return verdicts.empty() ? checker::Verdict{checker::InvalidLine{}} : verdicts.front();
 }
 
 std::vector<int> cellsOf(std::uint16_t set) {
@@ -91,13 +92,14 @@ TEST(Replay, AgreesWithTheBoardRulesOnTheCoinButtonsForRandomSequences) {
         playOnButtons(coins, cells);
         const std::string line = answerLine(cells);
         const checker::Verdict verdict = judgeOne(line);
-        ASSERT_TRUE(verdict.valid) << line;
-        EXPECT_EQ(verdict.clicks, cells.size()) << line;
-        EXPECT_EQ(verdict.position, puzzle::positionOf(coins)) << line;
-        EXPECT_EQ(verdict.solves, puzzle::isSolved(coins)) << line;
-        EXPECT_EQ(verdict.fewest, puzzle::isSolved(coins) && cells.size() == checker::fewestClicks())
+        const auto* valid = std::get_if<checker::ValidLine>(&verdict);
+        ASSERT_NE(valid, nullptr) << line;
+        EXPECT_EQ(valid->clicks, cells.size()) << line;
+        EXPECT_EQ(valid->position, puzzle::positionOf(coins)) << line;
+        EXPECT_EQ(valid->solves, puzzle::isSolved(coins)) << line;
+        EXPECT_EQ(valid->fewest, puzzle::isSolved(coins) && cells.size() == checker::fewestClicks())
             << line;
-        if (verdict.solves) ++solvingSeen;
+        if (valid->solves) ++solvingSeen;
     }
     // The comparison means little unless both outcomes occurred.
     EXPECT_GT(solvingSeen, 500);

@@ -85,6 +85,60 @@ double glyphMismatch(const QImage& board, const QImage& greyGlyph, QPoint at) {
     return sum / (greyGlyph.width() * greyGlyph.height());
 }
 
+// Reads the headers by hand: the game's loaders and the transparency rule depend on these exact formats.
+void verifyHeader(const QString& path, Kind kind, int width, int height) {
+    const QByteArray b = readAll(path);
+    QVERIFY2(b.size() > 64, qPrintable(path + " is missing or too short"));
+    switch (kind) {
+    case Kind::Bmp24:
+    case Kind::Bmp8: {
+        const int bits = kind == Kind::Bmp24 ? 24 : 8;
+        QCOMPARE(b.left(2), QByteArray("BM"));
+        QCOMPARE(le(b, 2, 4), static_cast<quint32>(b.size()));
+        QCOMPARE(le(b, 14, 4), 40u);  // BITMAPINFOHEADER
+        QCOMPARE(static_cast<qint32>(le(b, 18, 4)), width);
+        QCOMPARE(std::abs(static_cast<qint32>(le(b, 22, 4))), height);
+        QCOMPARE(le(b, 26, 2), 1u);  // planes
+        QCOMPARE(le(b, 28, 2), static_cast<quint32>(bits));
+        QCOMPARE(le(b, 30, 4), 0u);  // BI_RGB: uncompressed
+        const quint32 colours = le(b, 46, 4);
+        const quint32 paletteEntries = bits == 8 ? (colours == 0 ? 256 : colours) : 0;
+        QVERIFY(paletteEntries <= 256);
+        QCOMPARE(le(b, 10, 4), 14 + 40 + 4 * paletteEntries);  // pixels follow the palette
+        const quint32 stride = ((static_cast<quint32>(width) * bits + 31) / 32) * 4;
+        QVERIFY(static_cast<quint32>(b.size()) >= le(b, 10, 4) + stride * static_cast<quint32>(height));
+        break;
+    }
+    case Kind::Jpeg: {
+        QCOMPARE(be(b, 0, 2), 0xFFD8u);
+        int at = 2;
+        quint32 frame = 0;
+        while (at + 4 <= b.size() && frame == 0) {
+            QCOMPARE(static_cast<quint8>(b[at]), quint8(0xFF));
+            const quint32 marker = static_cast<quint8>(b[at + 1]);
+            const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (isFrame) {
+                frame = marker;
+                QCOMPARE(static_cast<quint8>(b[at + 4]), quint8(8));  // precision
+                QCOMPARE(static_cast<int>(be(b, at + 5, 2)), height);
+                QCOMPARE(static_cast<int>(be(b, at + 7, 2)), width);
+                QCOMPARE(static_cast<quint8>(b[at + 9]), quint8(3));  // colour components
+            }
+            at += 2 + static_cast<int>(be(b, at + 2, 2));
+        }
+        QCOMPARE(frame, 0xC0u);  // SOF0: baseline
+        break;
+    }
+    case Kind::Png:
+        QCOMPARE(b.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+        QCOMPARE(b.mid(12, 4), QByteArray("IHDR"));
+        QCOMPARE(static_cast<int>(be(b, 16, 4)), width);
+        QCOMPARE(static_cast<int>(be(b, 20, 4)), height);
+        QCOMPARE(static_cast<quint8>(b[25]), quint8(6));  // RGBA
+        break;
+    }
+}
+
 }  // namespace
 
 class ArtworkTest : public QObject {
@@ -140,62 +194,12 @@ void ArtworkTest::headers_data() {
         QTest::newRow(p.name) << QString::fromLatin1(p.name) << static_cast<int>(p.kind) << p.width << p.height;
 }
 
-// Reads the headers by hand: the game's loaders and the transparency rule depend on these exact formats.
 void ArtworkTest::headers() {
     QFETCH(QString, name);
     QFETCH(int, kind);
     QFETCH(int, width);
     QFETCH(int, height);
-    const QByteArray b = readAll(resourcePath(name));
-    QVERIFY2(b.size() > 64, qPrintable(name + " is missing or too short"));
-    switch (static_cast<Kind>(kind)) {
-    case Kind::Bmp24:
-    case Kind::Bmp8: {
-        const int bits = static_cast<Kind>(kind) == Kind::Bmp24 ? 24 : 8;
-        QCOMPARE(b.left(2), QByteArray("BM"));
-        QCOMPARE(le(b, 2, 4), static_cast<quint32>(b.size()));
-        QCOMPARE(le(b, 14, 4), 40u);  // BITMAPINFOHEADER
-        QCOMPARE(static_cast<qint32>(le(b, 18, 4)), width);
-        QCOMPARE(std::abs(static_cast<qint32>(le(b, 22, 4))), height);
-        QCOMPARE(le(b, 26, 2), 1u);  // planes
-        QCOMPARE(le(b, 28, 2), static_cast<quint32>(bits));
-        QCOMPARE(le(b, 30, 4), 0u);  // BI_RGB: uncompressed
-        const quint32 colours = le(b, 46, 4);
-        const quint32 paletteEntries = bits == 8 ? (colours == 0 ? 256 : colours) : 0;
-        QVERIFY(paletteEntries <= 256);
-        QCOMPARE(le(b, 10, 4), 14 + 40 + 4 * paletteEntries);  // pixels follow the palette
-        const quint32 stride = ((static_cast<quint32>(width) * bits + 31) / 32) * 4;
-        QVERIFY(static_cast<quint32>(b.size()) >= le(b, 10, 4) + stride * static_cast<quint32>(height));
-        break;
-    }
-    case Kind::Jpeg: {
-        QCOMPARE(be(b, 0, 2), 0xFFD8u);
-        int at = 2;
-        quint32 frame = 0;
-        while (at + 4 <= b.size() && frame == 0) {
-            QCOMPARE(static_cast<quint8>(b[at]), quint8(0xFF));
-            const quint32 marker = static_cast<quint8>(b[at + 1]);
-            const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (isFrame) {
-                frame = marker;
-                QCOMPARE(static_cast<quint8>(b[at + 4]), quint8(8));  // precision
-                QCOMPARE(static_cast<int>(be(b, at + 5, 2)), height);
-                QCOMPARE(static_cast<int>(be(b, at + 7, 2)), width);
-                QCOMPARE(static_cast<quint8>(b[at + 9]), quint8(3));  // colour components
-            }
-            at += 2 + static_cast<int>(be(b, at + 2, 2));
-        }
-        QCOMPARE(frame, 0xC0u);  // SOF0: baseline
-        break;
-    }
-    case Kind::Png:
-        QCOMPARE(b.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
-        QCOMPARE(b.mid(12, 4), QByteArray("IHDR"));
-        QCOMPARE(static_cast<int>(be(b, 16, 4)), width);
-        QCOMPARE(static_cast<int>(be(b, 20, 4)), height);
-        QCOMPARE(static_cast<quint8>(b[25]), quint8(6));  // RGBA
-        break;
-    }
+    verifyHeader(resourcePath(name), static_cast<Kind>(kind), width, height);
 }
 
 // The game loads the pictures by these resource paths.
@@ -206,15 +210,44 @@ void ArtworkTest::compiledIn() {
     QVERIFY(compiled == readAll(resourcePath(name)));
 }
 
-// All output is deterministic (raster painting, fixed JPEG quality, fixed header resolution), so
-// the committed files must come back byte for byte; a difference means they were not regenerated.
+// The committed files must be what the tool draws now, in format and in pixels. Pixels are compared
+// within a tolerance, not byte for byte: the lettering comes from system fonts and the pictures
+// pass through Qt's rasteriser, libjpeg and libpng, whose updates move antialiased edges and
+// rounding by a level or two with no change of ours. A pixel counts as changed when one of its
+// channels (alpha included) moved by more than 8 of 255 levels, and at most 0.2 % of a picture's
+// pixels may change. Measured when these numbers were chosen: the noise of a library update was
+// at most 1 level; glyph outlines taken at another precision changed at most 0.09 % of the
+// pixels; while a coin shifted by half a pixel changed 10-59 %, the gold 10 levels darker 8-14 %
+// (0.2-0.6 % in the grey solved picture), the tails coin without its year 0.4-1.7 % and all
+// lettering moved by a tenth of a pixel 0.5-3 %.
 void ArtworkTest::reproducedByTool() {
     QFETCH(QString, name);
+    QFETCH(int, kind);
+    QFETCH(int, width);
+    QFETCH(int, height);
     QVERIFY2(toolError_.isEmpty(), qPrintable(toolError_));
-    const QByteArray drawn = readAll(drawn_.filePath(name));
-    QVERIFY2(!drawn.isEmpty(), qPrintable("the tool did not write " + name));
-    QVERIFY2(drawn == readAll(resourcePath(name)),
-             qPrintable(name + " differs from the tool's output: run cmake --build <build> --target artwork"));
+    const QString drawnPath = drawn_.filePath(name);
+    QVERIFY2(QFile::exists(drawnPath), qPrintable("the tool did not write " + name));
+    verifyHeader(drawnPath, static_cast<Kind>(kind), width, height);
+    if (QTest::currentTestFailed()) return;
+
+    constexpr int kChangedLevels = 8;
+    constexpr qint64 kChangedPerMille = 2;
+    const QImage drawn = QImage(drawnPath).convertToFormat(QImage::Format_ARGB32);
+    const QImage committed = QImage(resourcePath(name)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(drawn.size(), committed.size());
+    qint64 changed = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QRgb a = drawn.pixel(x, y), b = committed.pixel(x, y);
+            if (std::max(channelDistance(a, b), std::abs(qAlpha(a) - qAlpha(b))) > kChangedLevels) ++changed;
+        }
+    }
+    const qint64 pixels = qint64(drawn.width()) * drawn.height();
+    QVERIFY2(changed * 1000 <= pixels * kChangedPerMille,
+             qPrintable(QStringLiteral("%1 of %2 pixels of %3 differ from the tool's output: "
+                                       "run cmake --build <build> --target artwork")
+                            .arg(changed).arg(pixels).arg(name)));
 }
 
 void ArtworkTest::toolWritesNothingElse() {
