@@ -78,12 +78,15 @@ void TBitBtn::paintEvent(QPaintEvent* event) {
     const bool focused = option.state & QStyle::State_HasFocus;
     option.state &= ~QStyle::State_HasFocus;
     const qreal ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("button:%1:%2x%3:%4:%5")
+    // Everything the picture is drawn from: another palette or style draws another bevel.
+    const QString key = QStringLiteral("button:%1:%2x%3:%4:%5:%6:%7")
                             .arg(glyph_.cacheKey())
                             .arg(width())
                             .arg(height())
                             .arg(uint(option.state))
-                            .arg(ratio);
+                            .arg(ratio)
+                            .arg(palette().cacheKey())
+                            .arg(style()->name());
     QPixmap face;
     if (!QPixmapCache::find(key, &face)) {
         face = QPixmap((QSizeF(size()) * ratio).toSize());

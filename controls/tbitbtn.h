@@ -23,8 +23,6 @@ class TBitBtn : public QPushButton {
 public:
     explicit TBitBtn(QWidget* parent = nullptr);
 
-    QPixmap glyph() const { return glyph_; }
-
     QString glyphFile() const { return glyphFile_; }
     void setGlyphFile(const QString& fileName);
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <random>
 
@@ -271,6 +272,33 @@ private slots:
         // Tab starts again from the first control.
         QTest::keyClick(&form, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+    }
+
+    void glyphButtonsWithAnotherPaletteDrawTheirOwnFace() {
+        // Glyph buttons share a cached picture of their face; the cache must tell palettes apart.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString glyphFile = folder.filePath(QStringLiteral("glyph.png"));
+        QImage glyph(9, 9, QImage::Format_RGB32);
+        glyph.fill(Qt::darkBlue);
+        QVERIFY(glyph.save(glyphFile));
+        TForm form;
+        auto* plain = new TBitBtn(&form);
+        auto* tinted = new TBitBtn(&form);
+        QPalette palette = tinted->palette();
+        palette.setColor(QPalette::Button, QColor(200, 40, 40));
+        tinted->setPalette(palette);
+        for (TBitBtn* button : {plain, tinted}) {
+            button->setGlyphFile(glyphFile);
+            button->resize(40, 40);
+        }
+        tinted->move(50, 0);
+        const QPoint faceInside(8, 20);
+        const QColor plainFace = plain->grab().toImage().pixelColor(faceInside);
+        const QColor tintedFace = tinted->grab().toImage().pixelColor(faceInside);
+        QCOMPARE_GT(plainFace.green(), 150);
+        QCOMPARE_LT(tintedFace.green(), 120);  // drawn with its own red button colour
+        QCOMPARE_GT(tintedFace.red(), 150);
     }
 
     void enterAndSpacePressAButton_data() {
