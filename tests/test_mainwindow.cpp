@@ -206,6 +206,41 @@ private slots:
             }
     }
 
+    void instructionsDisableTheMainWindowWithoutGreyingIt_data() {
+        QTest::addColumn<bool>("turkish");
+        QTest::newRow("English") << false;
+        QTest::newRow("Turkish") << true;
+    }
+    void instructionsDisableTheMainWindowWithoutGreyingIt() {
+        QFETCH(bool, turkish);
+        if (turkish) FormFixture::clickThroughWindow(Form1->Image2);
+        FormFixture::clickCell(5);
+        FormFixture::clickThroughWindow(Form1->BitBtn34);
+        TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
+        QVERIFY(opened->isVisible());
+        QVERIFY(!Form1->inputEnabled());
+
+        // Clicks and keys that come to the main window change nothing.
+        FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));
+        FormFixture::clickThroughWindow(Form1->BitBtn33);
+        FormFixture::clickThroughWindow(turkish ? Form1->Image1 : Form1->Image2);
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
+        QCOMPARE(Form1->BitBtn34->text(), turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        // It looks the same: nothing greyed.
+        QVERIFY(Form1->isEnabled());
+        for (const QWidget* control : Form1->findChildren<QWidget*>()) QVERIFY(control->isEnabled());
+
+        // Closed, the instructions window gives the main window its input back.
+        QVERIFY(opened->close());
+        QVERIFY(Form1->inputEnabled());
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("2:5,7"));
+    }
+
     void longRunKeepsEveryEntry() {
         // Random cells, never the one that would solve, so every click counts.
         std::mt19937 random(20000);

@@ -1,6 +1,7 @@
 // The windows under a real X server and window manager: placement, focus, and closing and
 // clicking through the X server itself (xdotool and wmctrl), where Qt's offscreen platform
 // would hide what the window manager does.
+#include <QMoveEvent>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -41,6 +42,28 @@ void settle() {
     QTest::qWait(50);
 }
 
+// Where the main window is from the moment it is first on screen, and each place it moves to.
+class PlaceRecorder : public QObject {
+public:
+    QList<QPoint> places;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!Form1) return false;
+        if (places.isEmpty() && event->type() == QEvent::Expose && watched == Form1->windowHandle() &&
+            Form1->windowHandle()->isExposed())
+            places << Form1->pos();
+        else if (!places.isEmpty() && event->type() == QEvent::Move && watched == Form1)
+            places << static_cast<QMoveEvent*>(event)->pos();
+        return false;
+    }
+};
+
+bool frameIsCentred(const QWidget* window) {
+    return window->frameGeometry().topLeft() ==
+           TForm::centredOn(window->screen()->geometry(), window->frameGeometry().size());
+}
+
 }  // namespace
 
 class TestWindowsX11 : public QObject {
@@ -62,6 +85,22 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Memo1));
         QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    }
+
+    void mainWindowAppearsInItsPlaceAtOnce() {
+        // The frame the window manager will give is known before the window is mapped, so the
+        // window never moves once it is on screen.
+        fixture.stop();
+        PlaceRecorder recorder;
+        qApp->installEventFilter(&recorder);
+        fixture.create();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTRY_VERIFY(Form1->frameGeometry().size() != Form1->size());
+        settle();
+        qApp->removeEventFilter(&recorder);
+        QVERIFY(frameIsCentred(Form1));
+        QVERIFY(!recorder.places.isEmpty());
+        for (const QPoint& place : recorder.places) QCOMPARE(place, Form1->pos());
     }
 
     void realClicksPlayAndTheOverlayCatchesThem() {
@@ -131,10 +170,53 @@ private slots:
         QVERIFY(Form1->inputEnabled());
         QVERIFY(clickAt(Form1, FormFixture::cellCentre(6)));
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("2:5,6"));
+
+        // Moved by the player and opened again, it comes back where it was left.
+        QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
+        QTRY_VERIFY(opened->isVisible());
+        QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(opened->winId()),
+                                                QStringLiteral("100"), QStringLiteral("80")}));
+        QTRY_VERIFY(opened->pos() != TForm::centredOn(opened->screen()->geometry(), opened->size()) &&
+                    !frameIsCentred(opened));
+        settle();
+        const QPoint left = opened->pos();
+        QVERIFY(closeByWindowManager(opened));
+        QTRY_VERIFY(!opened->isVisible());
+        QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
+        QTRY_VERIFY(opened->isVisible());
+        settle();
+        QCOMPARE(opened->pos(), left);
+    }
+
+    // Last: it replaces the window manager.
+    void centredOnceMoreWhenTheWindowManagerReportsItsFrameLate() {
+        // Shown while no window manager runs, the window is mapped without a frame; the manager
+        // that comes later frames it and reports the frame, and the window is centred on that.
+        fixture.stop();
+        QVERIFY(run(QStringLiteral("openbox"), {QStringLiteral("--exit")}));
+        QTRY_VERIFY(!run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}));
+        fixture.create();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        settle();
+        const QPoint unframed = Form1->pos();
+        lateWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(lateWindowManager.waitForStarted());
+        QCOMPARE(unframed, TForm::centredOn(Form1->screen()->geometry(), Form1->size()));
+        QTRY_VERIFY(Form1->frameGeometry().size() != Form1->size());
+        QTRY_VERIFY(frameIsCentred(Form1));
+        QCOMPARE(Form1->size(), QSize(432, 494));
+    }
+
+    void cleanupTestCase() {
+        if (lateWindowManager.state() != QProcess::NotRunning) {
+            lateWindowManager.terminate();
+            lateWindowManager.waitForFinished();
+        }
     }
 
 private:
     FormFixture fixture;
+    QProcess lateWindowManager;
 };
 
 QTEST_MAIN(TestWindowsX11)
