@@ -45,8 +45,10 @@ void TForm::centreWith(const QMargins& frame) {
     if (!screen) return;
     centredWith_ = frame;
     const QPoint frameAt = centredOn(screen->geometry(), size().grownBy(frame));
-    const QPoint target = frameAt + QPoint(frame.left(), frame.top());
-    if (pos() != target) move(target);
+    // Placed by its client area: move() would place the frame as Qt knows it, which may be
+    // older than the one reported.
+    const QRect client(frameAt + QPoint(frame.left(), frame.top()), size());
+    if (geometry() != client) setGeometry(client);
 }
 
 // The frame as Qt knows it, where the window manager does not report it (Windows, offscreen):

@@ -1,8 +1,8 @@
 // The windows under a real X server and window manager: placement, focus, and closing and
 // clicking through the X server itself (xdotool and wmctrl), where Qt's offscreen platform
 // would hide what the window manager does.
-#include <QMoveEvent>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,16 +52,39 @@ protected:
         if (!Form1) return false;
         if (places.isEmpty() && event->type() == QEvent::Expose && watched == Form1->windowHandle() &&
             Form1->windowHandle()->isExposed())
-            places << Form1->pos();
+            places << Form1->geometry().topLeft();
         else if (!places.isEmpty() && event->type() == QEvent::Move && watched == Form1)
-            places << static_cast<QMoveEvent*>(event)->pos();
+            places << Form1->geometry().topLeft();
         return false;
     }
 };
 
+QString output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The window's frame as the X server has it: the client's place and size (xwininfo) grown by
+// the frame the window manager reports (_NET_FRAME_EXTENTS: left, right, top, bottom).
+QRect frameOnScreen(const QWidget* window) {
+    const QString id = QString::number(window->winId());
+    const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    auto field = [&](const char* name) {
+        const QRegularExpression pattern(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    const QString extents = output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QStringList e = extents.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    if (e.size() != 4) return client;
+    return client.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(), e[3].trimmed().toInt());
+}
+
 bool frameIsCentred(const QWidget* window) {
-    return window->frameGeometry().topLeft() ==
-           TForm::centredOn(window->screen()->geometry(), window->frameGeometry().size());
+    const QRect frame = frameOnScreen(window);
+    return frame.size() != window->size() && frame.topLeft() == TForm::centredOn(window->screen()->geometry(), frame.size());
 }
 
 }  // namespace
@@ -95,12 +118,12 @@ private slots:
         qApp->installEventFilter(&recorder);
         fixture.create();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QTRY_VERIFY(Form1->frameGeometry().size() != Form1->size());
+        QTRY_VERIFY(frameOnScreen(Form1).size() != Form1->size());
         settle();
         qApp->removeEventFilter(&recorder);
         QVERIFY(frameIsCentred(Form1));
         QVERIFY(!recorder.places.isEmpty());
-        for (const QPoint& place : recorder.places) QCOMPARE(place, Form1->pos());
+        for (const QPoint& place : recorder.places) QCOMPARE(place, Form1->geometry().topLeft());
     }
 
     void realClicksPlayAndTheOverlayCatchesThem() {
@@ -202,8 +225,8 @@ private slots:
         lateWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(lateWindowManager.waitForStarted());
         QCOMPARE(unframed, TForm::centredOn(Form1->screen()->geometry(), Form1->size()));
-        QTRY_VERIFY(Form1->frameGeometry().size() != Form1->size());
-        QTRY_VERIFY(frameIsCentred(Form1));
+        QTRY_VERIFY2(frameIsCentred(Form1), qPrintable(QStringLiteral("frame on screen at %1,%2")
+                                                         .arg(frameOnScreen(Form1).x()).arg(frameOnScreen(Form1).y())));
         QCOMPARE(Form1->size(), QSize(432, 494));
     }
 
