@@ -45,6 +45,10 @@ private slots:
         QVERIFY(!Form2->isVisible());
         QVERIFY(!Form3->isVisible());
         QCOMPARE(Form1->size(), QSize(432, 494));
+        // Centred on the desktop, frame included (the offscreen platform gives it a thin frame).
+        QVERIFY(Form1->frameGeometry().size() != Form1->size());
+        QCOMPARE(Form1->frameGeometry().topLeft(),
+                 TForm::centredOn(Form1->screen()->geometry(), Form1->frameGeometry().size()));
     }
 
     void answerLineAfterClicks() {
