@@ -1,10 +1,11 @@
 // TForm: window flags, first-show centring, the show and close events, and Tab from the window.
 #include "tform.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QScreen>
+
+#include "wmframe.h"
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setTitleButtons(titleButtons_);
@@ -39,14 +40,32 @@ QPoint TForm::centredOn(const QRect& desktop, const QSize& frameSize) {
             desktop.y() + std::max(0, (desktop.height() - frameSize.height()) / 2)};
 }
 
-void TForm::centreOnDesktop() {
+void TForm::centreWith(const QMargins& frame) {
     const QScreen* screen = this->screen();
     if (!screen) return;
-    // Before the window manager has framed the window, the frame is estimated as none; the
-    // window is centred again once, as soon as the real frame is known.
+    centredWith_ = frame;
+    const QPoint frameAt = centredOn(screen->geometry(), size().grownBy(frame));
+    // Placed by its client area: move() would place the frame as Qt knows it, which may be
+    // older than the one reported.
+    const QRect client(frameAt + QPoint(frame.left(), frame.top()), size());
+    if (geometry() != client) setGeometry(client);
+}
+
+// The frame as Qt knows it, where the window manager does not report it (Windows, offscreen):
+// trusted only while its client part has the window's real size and lies inside it.
+std::optional<QMargins> TForm::framePerQt() const {
     const QRect frame = frameGeometry();
-    const QPoint target = centredOn(screen->geometry(), frame.size());
-    if (frame.topLeft() != target) move(target);
+    const QRect client = geometry();
+    if (client.size() != minimumSize() || !frame.contains(client)) return std::nullopt;
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+void TForm::frameReported(const std::optional<QMargins>& frame) {
+    if (!frame || *frame == centredWith_) return;
+    // Once more, and only once: after that the window's place is its own (the player may move it).
+    settling_ = false;
+    centreWith(*frame);
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -54,73 +73,49 @@ void TForm::showEvent(QShowEvent* event) {
         placed_ = true;
         // Fixed border: the client area stays exactly as designed.
         setFixedSize(size());
-        if (position_ == DesktopCenter) centreOnDesktop();
+        if (position_ == DesktopCenter) {
+            settling_ = true;
+            // Not yet mapped: the frame the window manager will give it places it right at once.
+            const std::optional<QMargins> frame = wmframe::ask(windowHandle(), 250);
+            centreWith(frame ? *frame : framePerQt().value_or(QMargins()));
+        }
     }
     QWidget::showEvent(event);
     if (!event->spontaneous()) emit shown();
 }
 
+void TForm::hideEvent(QHideEvent* event) {
+    settling_ = false;
+    QWidget::hideEvent(event);
+}
+
+bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (settling_ && wmframe::isReport(eventType, message)) frameReported(wmframe::reported(windowHandle()));
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
 bool TForm::event(QEvent* event) {
-    // The window manager's frame becomes known after the window is mapped (with static
-    // gravity the window need not even move): centre once more, frame included.
-    const bool frameNews = event->type() == QEvent::Move || event->type() == QEvent::WindowActivate ||
-                           event->type() == QEvent::ActivationChange;
-    if (frameNews && position_ == DesktopCenter && placed_ && !frameKnown_ &&
-        frameGeometry().size() != size()) {
-        frameKnown_ = true;
-        centreOnDesktop();
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+    case QEvent::ActivationChange:
+        // Where no window manager reports the frame, Qt's frame is news when the window moves
+        // or is activated.
+        if (settling_ && !wmframe::reportsFrames()) frameReported(framePerQt());
+        break;
+    case QEvent::WindowBlocked:
+        inputEnabled_ = false;
+        break;
+    case QEvent::WindowUnblocked:
+        inputEnabled_ = true;
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
 }
 
-void TForm::setInputEnabled(bool enabled) {
-    if (enabled == inputEnabled_) return;
-    inputEnabled_ = enabled;
-    // Input reaches the window's controls directly, so it is held back at the application.
-    if (enabled)
-        qApp->removeEventFilter(this);
-    else
-        qApp->installEventFilter(this);
-}
-
-namespace {
-bool isInput(QEvent::Type type) {
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::InputMethod:
-        return true;
-    default:
-        return false;
-    }
-}
-}  // namespace
-
-bool TForm::eventFilter(QObject* watched, QEvent* event) {
-    if (!inputEnabled_ && isInput(event->type()) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this)
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
 void TForm::closeEvent(QCloseEvent* event) {
-    if (!inputEnabled_) {
-        event->ignore();
-        return;
-    }
     emit closing();
     QWidget::closeEvent(event);
 }

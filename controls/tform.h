@@ -6,17 +6,22 @@
 //  - fontPixelHeight sets the font's size in pixels, and narrows a fallback font where the
 //    designed family is missing, so that captions keep fitting;
 //  - position DesktopCenter centres the whole window, frame included, on the desktop the first
-//    time it is shown; later showings keep the place where it was;
+//    time it is shown; later showings keep the place where it was. The frame is the one the
+//    window manager reports (see wmframe.h), asked for before the window is mapped so that it
+//    appears in its place at once; if the manager later reports another frame, the window is
+//    centred once more on that;
 //  - shown() is emitted each time the window is shown, closing() when it is asked to close
 //    (the close then hides it);
-//  - setInputEnabled(false) disables the window without greying it: it looks the same but takes
-//    no mouse or keyboard input and refuses to close (QWidget::setEnabled would grey every
-//    control, disable child windows, and not stop the window manager from closing it);
+//  - inputEnabled() is false while another window is application-modal: Qt then gives this
+//    window no mouse or keyboard input and refuses the window manager's close, without greying
+//    anything (QWidget::setEnabled would grey every control);
 //  - when the window itself holds the focus (see TBitBtn), Tab starts again from the first
 //    control of the tab order, Shift+Tab from the last.
 #pragma once
 
+#include <QMargins>
 #include <QWidget>
+#include <optional>
 
 class TForm : public QWidget {
     Q_OBJECT
@@ -46,7 +51,6 @@ public:
     void setFontPixelHeight(int pixels);
 
     bool inputEnabled() const { return inputEnabled_; }
-    void setInputEnabled(bool enabled);
 
     // Where the window goes on the desktop: centred, frame included, never off the top left.
     static QPoint centredOn(const QRect& desktop, const QSize& frameSize);
@@ -57,18 +61,22 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     bool focusNextPrevChild(bool next) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void centreOnDesktop();
+    std::optional<QMargins> framePerQt() const;
+    void frameReported(const std::optional<QMargins>& frame);
+    void centreWith(const QMargins& frame);
 
     TitleButtons titleButtons_ = SystemMenu;
     Position position_ = Designed;
     bool placed_ = false;
-    bool frameKnown_ = false;
+    bool settling_ = false;  // first showing: the frame may still be reported
+    QMargins centredWith_;   // the frame the window was last centred with
     bool inputEnabled_ = true;
 };
 

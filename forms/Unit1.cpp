@@ -105,15 +105,16 @@ void TForm1::Image1Click() { showTexts(*this, englishTexts()); }
 
 void TForm1::Image2Click() { showTexts(*this, turkishTexts()); }
 
+// Showing an instructions window disables this one: Form2 and Form3 are application-modal, so
+// until the shown one is closed (hidden) Qt gives this window no mouse or keyboard input and
+// refuses the window manager's close, and the window manager keeps the instructions on top.
 void TForm1::BitBtn34Click() {
     if (BitBtn34->text() == turkishTexts().instructions) {
         Form2->show();
         Form3->hide();
-        Form1->setInputEnabled(false);
     }
     if (BitBtn34->text() == englishTexts().instructions) {
         Form3->show();
         Form2->hide();
-        Form1->setInputEnabled(false);
     }
 }

@@ -1,5 +1,6 @@
-// What the two instructions windows share: closing one gives the main window its input back.
-// Closing only hides the window, so its place and any edits to its text stay for next time.
+// What the two instructions windows share: they are application-modal (see their .ui), so while
+// one is shown the main window takes no input, and closing it only hides it, keeping its place
+// and any edits to its text for next time.
 #pragma once
 
 #include "tform.h"
@@ -9,7 +10,4 @@ class TInstructionsForm : public TForm {
 
 public:
     explicit TInstructionsForm(QWidget* parent = nullptr);
-
-public slots:
-    void FormClose();
 };

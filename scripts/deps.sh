@@ -7,6 +7,7 @@ set -euo pipefail
 run_packages=(
     cmake ninja-build g++                 # the build
     qt6-base-dev qt6-base-dev-tools       # Qt 6 Widgets, moc, uic, rcc
+    libxcb1-dev                           # to read the frame an X window manager reports
     fonts-dejavu-core                     # the fonts the artwork tool draws its lettering with
     fonts-wine                            # a free Tahoma with the original metrics
 )

@@ -17,9 +17,10 @@ public:
 
     // Creates the windows as start-up does and waits until the main window is active.
     bool start() {
-        windows_ = std::make_unique<Windows>();
+        create();
         return QTest::qWaitForWindowActive(Form1);
     }
+    void create() { windows_ = std::make_unique<Windows>(); }
     void stop() { windows_.reset(); }
 
     // The visible button of a cell: the one a person would click.
@@ -28,6 +29,12 @@ public:
         return front->isVisible() ? front : Form1->coinButton(cell + 16);
     }
     static void clickCell(int cell) { QTest::mouseClick(visibleCoin(cell), Qt::LeftButton); }
+    // A click that comes through the main window, as the window system delivers a person's
+    // click: it reaches the control under the mouse, and nothing while the window is disabled.
+    static void clickThroughWindow(QWidget* control, QPoint at = {-1, -1}) {
+        if (at == QPoint(-1, -1)) at = control->rect().center();
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, control->mapTo(Form1, at));
+    }
     static QPoint cellCentre(int cell) {
         return Form1->coinButton(cell)->geometry().center();
     }

@@ -319,26 +319,6 @@ private slots:
         QCOMPARE(clicks.count(), 1);
     }
 
-    void disabledFormTakesNoInputAndRefusesToClose() {
-        TForm form;
-        auto* button = new TBitBtn(&form);
-        button->setGeometry(10, 10, 50, 20);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QSignalSpy clicks(button, &QPushButton::clicked);
-        form.setInputEnabled(false);
-        QTest::mouseClick(button, Qt::LeftButton);
-        button->setFocus();
-        QTest::keyClick(button, Qt::Key_Space);
-        QCOMPARE(clicks.count(), 0);
-        QVERIFY(!form.close());
-        QVERIFY(form.isVisible());
-        QVERIFY(button->isEnabled());  // looks the same: nothing greyed
-        form.setInputEnabled(true);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clicks.count(), 1);
-    }
-
     void centredOnTheDesktop_data() {
         QTest::addColumn<QRect>("desktop");
         QTest::addColumn<QSize>("frame");

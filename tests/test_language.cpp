@@ -186,13 +186,15 @@ private slots:
         QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
         QVERIFY(Form3->isVisible());
         const GameState before = gameState();
-        QTest::mouseClick(FormFixture::visibleCoin(6), Qt::LeftButton);
-        QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
-        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        // Clicks and keys come through the main window, as a person's do (a close by the window
+        // manager, refused too, is tried in test_windows_x11).
+        FormFixture::clickThroughWindow(FormFixture::visibleCoin(6));
+        FormFixture::clickThroughWindow(Form1->BitBtn33);
+        FormFixture::clickThroughWindow(Form1->Image2);
         Form1->BitBtn1->setFocus();
-        QTest::keyClick(Form1->BitBtn1, Qt::Key_Space);
-        QTest::keyClicks(Form1->Memo1, QStringLiteral("abc"));
-        QVERIFY(!Form1->close());
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
+        Form1->Memo1->setFocus();
+        for (char key : {'a', 'b', 'c'}) QTest::keyClick(Form1->windowHandle(), key);
         QCOMPARE(gameState(), before);
         QCOMPARE(shownTexts(), kEnglish);
         QVERIFY(Form1->isVisible());

@@ -45,6 +45,10 @@ private slots:
         QVERIFY(!Form2->isVisible());
         QVERIFY(!Form3->isVisible());
         QCOMPARE(Form1->size(), QSize(432, 494));
+        // Centred on the desktop, frame included (the offscreen platform gives it a thin frame).
+        QVERIFY(Form1->frameGeometry().size() != Form1->size());
+        QCOMPARE(Form1->frameGeometry().topLeft(),
+                 TForm::centredOn(Form1->screen()->geometry(), Form1->frameGeometry().size()));
     }
 
     void answerLineAfterClicks() {
@@ -204,6 +208,41 @@ private slots:
                 const QPoint at = glyphOrigin(cell) + p;
                 QCOMPARE(shot.pixel(at), solvedPicture.pixel(at - pictureOrigin));
             }
+    }
+
+    void instructionsDisableTheMainWindowWithoutGreyingIt_data() {
+        QTest::addColumn<bool>("turkish");
+        QTest::newRow("English") << false;
+        QTest::newRow("Turkish") << true;
+    }
+    void instructionsDisableTheMainWindowWithoutGreyingIt() {
+        QFETCH(bool, turkish);
+        if (turkish) FormFixture::clickThroughWindow(Form1->Image2);
+        FormFixture::clickCell(5);
+        FormFixture::clickThroughWindow(Form1->BitBtn34);
+        TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
+        QVERIFY(opened->isVisible());
+        QVERIFY(!Form1->inputEnabled());
+
+        // Clicks and keys that come to the main window change nothing.
+        FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));
+        FormFixture::clickThroughWindow(Form1->BitBtn33);
+        FormFixture::clickThroughWindow(turkish ? Form1->Image1 : Form1->Image2);
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
+        QCOMPARE(Form1->BitBtn34->text(), turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        // It looks the same: nothing greyed.
+        QVERIFY(Form1->isEnabled());
+        for (const QWidget* control : Form1->findChildren<QWidget*>()) QVERIFY(control->isEnabled());
+
+        // Closed, the instructions window gives the main window its input back.
+        QVERIFY(opened->close());
+        QVERIFY(Form1->inputEnabled());
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("2:5,7"));
     }
 
     void longRunKeepsEveryEntry() {

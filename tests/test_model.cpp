@@ -118,12 +118,14 @@ private slots:
                 model.press(cell);
                 break;
             }
+            // Keys and clicks come through the main window, as a person's do, so that they meet
+            // the window disabled while an instructions window is open.
             case Action::Tab:
-                QTest::keyClick(focus ? focus : Form1, Qt::Key_Tab);
+                QTest::keyClick(Form1->windowHandle(), Qt::Key_Tab);
                 break;
             case Action::Space:
             case Action::Enter: {
-                QTest::keyClick(focus ? focus : Form1, action == Action::Space ? Qt::Key_Space : Qt::Key_Return);
+                QTest::keyClick(Form1->windowHandle(), action == Action::Space ? Qt::Key_Space : Qt::Key_Return);
                 if (model.openInstructions) break;
                 if (const int cell = cellOfCoin(focus)) model.press(cell);
                 else if (focus == Form1->BitBtn33) model.reset();
@@ -132,16 +134,16 @@ private slots:
                 break;
             }
             case Action::Reset:
-                QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+                FormFixture::clickThroughWindow(Form1->BitBtn33);
                 model.reset();
                 break;
             case Action::English:
             case Action::Turkish:
-                QTest::mouseClick(action == Action::English ? Form1->Image1 : Form1->Image2, Qt::LeftButton);
+                FormFixture::clickThroughWindow(action == Action::English ? Form1->Image1 : Form1->Image2);
                 if (!model.openInstructions) model.turkish = action == Action::Turkish;
                 break;
             case Action::OpenInstructions:
-                QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
+                FormFixture::clickThroughWindow(Form1->BitBtn34);
                 if (!model.openInstructions) model.openInstructions = model.turkish ? 2 : 3;
                 break;
             case Action::CloseInstructions:
@@ -164,8 +166,8 @@ private slots:
                 break;
             }
             case Action::Type:
-                QTest::mouseClick(Form1->Memo1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-                QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : Form1, QStringLiteral("x"));
+                FormFixture::clickThroughWindow(Form1->Memo1->viewport(), QPoint(5, 5));
+                QTest::keyClick(Form1->windowHandle(), 'x');
                 if (!model.openInstructions) model.lineEdited = true;
                 break;
             }

@@ -2,6 +2,7 @@
 // clicking through the X server itself (xdotool and wmctrl), where Qt's offscreen platform
 // would hide what the window manager does.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,6 +42,51 @@ void settle() {
     QTest::qWait(50);
 }
 
+// Where the main window is from the moment it is first on screen, and each place it moves to.
+class PlaceRecorder : public QObject {
+public:
+    QList<QPoint> places;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!Form1) return false;
+        if (places.isEmpty() && event->type() == QEvent::Expose && watched == Form1->windowHandle() &&
+            Form1->windowHandle()->isExposed())
+            places << Form1->geometry().topLeft();
+        else if (!places.isEmpty() && event->type() == QEvent::Move && watched == Form1)
+            places << Form1->geometry().topLeft();
+        return false;
+    }
+};
+
+QString output(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The window's frame as the X server has it: the client's place and size (xwininfo) grown by
+// the frame the window manager reports (_NET_FRAME_EXTENTS: left, right, top, bottom).
+QRect frameOnScreen(const QWidget* window) {
+    const QString id = QString::number(window->winId());
+    const QString info = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    auto field = [&](const char* name) {
+        const QRegularExpression pattern(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    const QString extents = output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QStringList e = extents.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    if (e.size() != 4) return client;
+    return client.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(), e[3].trimmed().toInt());
+}
+
+bool frameIsCentred(const QWidget* window) {
+    const QRect frame = frameOnScreen(window);
+    return frame.size() != window->size() && frame.topLeft() == TForm::centredOn(window->screen()->geometry(), frame.size());
+}
+
 }  // namespace
 
 class TestWindowsX11 : public QObject {
@@ -62,6 +108,22 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Memo1));
         QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    }
+
+    void mainWindowAppearsInItsPlaceAtOnce() {
+        // The frame the window manager will give is known before the window is mapped, so the
+        // window never moves once it is on screen.
+        fixture.stop();
+        PlaceRecorder recorder;
+        qApp->installEventFilter(&recorder);
+        fixture.create();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTRY_VERIFY(frameOnScreen(Form1).size() != Form1->size());
+        settle();
+        qApp->removeEventFilter(&recorder);
+        QVERIFY(frameIsCentred(Form1));
+        QVERIFY(!recorder.places.isEmpty());
+        for (const QPoint& place : recorder.places) QCOMPARE(place, Form1->geometry().topLeft());
     }
 
     void realClicksPlayAndTheOverlayCatchesThem() {
@@ -131,10 +193,53 @@ private slots:
         QVERIFY(Form1->inputEnabled());
         QVERIFY(clickAt(Form1, FormFixture::cellCentre(6)));
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("2:5,6"));
+
+        // Moved by the player and opened again, it comes back where it was left.
+        QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
+        QTRY_VERIFY(opened->isVisible());
+        QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(opened->winId()),
+                                                QStringLiteral("100"), QStringLiteral("80")}));
+        QTRY_VERIFY(opened->pos() != TForm::centredOn(opened->screen()->geometry(), opened->size()) &&
+                    !frameIsCentred(opened));
+        settle();
+        const QPoint left = opened->pos();
+        QVERIFY(closeByWindowManager(opened));
+        QTRY_VERIFY(!opened->isVisible());
+        QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
+        QTRY_VERIFY(opened->isVisible());
+        settle();
+        QCOMPARE(opened->pos(), left);
+    }
+
+    // Last: it replaces the window manager.
+    void centredOnceMoreWhenTheWindowManagerReportsItsFrameLate() {
+        // Shown while no window manager runs, the window is mapped without a frame; the manager
+        // that comes later frames it and reports the frame, and the window is centred on that.
+        fixture.stop();
+        QVERIFY(run(QStringLiteral("openbox"), {QStringLiteral("--exit")}));
+        QTRY_VERIFY(!run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}));
+        fixture.create();
+        QVERIFY(QTest::qWaitForWindowExposed(Form1));
+        settle();
+        const QPoint unframed = Form1->pos();
+        lateWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        QVERIFY(lateWindowManager.waitForStarted());
+        QCOMPARE(unframed, TForm::centredOn(Form1->screen()->geometry(), Form1->size()));
+        QTRY_VERIFY2(frameIsCentred(Form1), qPrintable(QStringLiteral("frame on screen at %1,%2")
+                                                         .arg(frameOnScreen(Form1).x()).arg(frameOnScreen(Form1).y())));
+        QCOMPARE(Form1->size(), QSize(432, 494));
+    }
+
+    void cleanupTestCase() {
+        if (lateWindowManager.state() != QProcess::NotRunning) {
+            lateWindowManager.terminate();
+            lateWindowManager.waitForFinished();
+        }
     }
 
 private:
     FormFixture fixture;
+    QProcess lateWindowManager;
 };
 
 QTEST_MAIN(TestWindowsX11)
