@@ -18,11 +18,12 @@ test_packages=(
     desktop-file-utils appstream lintian  # validate the launcher entry, metainfo and package
     dpkg-dev file man-db                  # build the package (shlibdeps) and check its man page
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
+    weston qt6-wayland                    # the game as a native Wayland client under headless weston
 )
 
 bench_packages=(
     xvfb xauth openbox x11-utils          # the X server the start-up is timed under
-    libx11-dev libxdamage-dev             # to build the timing tool xwaitmap
+    libx11-dev libxdamage-dev             # to build the timing tool window-timer
     sgt-puzzles                           # sgt-flip, the peer it is compared with
 )
 
