@@ -9,6 +9,7 @@ run_packages=(
     qt6-base-dev qt6-base-dev-tools       # Qt 6 Widgets, moc, uic, rcc
     fonts-dejavu-core                     # the fonts the artwork tool draws its lettering with
     fonts-wine                            # a free Tahoma with the original metrics
+    dpkg-dev file                         # `cpack -G DEB` from the build folder (dpkg-shlibdeps)
 )
 test_packages=(
     xvfb xauth openbox x11-utils          # a real X server and window manager for window tests
@@ -16,7 +17,7 @@ test_packages=(
     libgtest-dev                          # the checker's unit tests
     clang libclang-rt-14-dev              # libFuzzer for the checker's fuzz test
     desktop-file-utils appstream lintian  # validate the launcher entry, metainfo and package
-    dpkg-dev file man-db                  # build the package (shlibdeps) and check its man page
+    man-db                                # check the man pages
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
     weston qt6-wayland                    # the game as a native Wayland client under headless weston
 )
@@ -25,6 +26,7 @@ bench_packages=(
     xvfb xauth openbox x11-utils          # the X server the start-up is timed under
     libx11-dev libxdamage-dev             # to build the timing tool window-timer
     sgt-puzzles                           # sgt-flip, the peer it is compared with
+    valgrind                              # counting a click's instructions (README, Measuring)
 )
 
 case "${1:-}" in
