@@ -6,8 +6,9 @@
 // The clock starts just before the fork. The timer watches the root window for new top-level
 // windows and follows each one: "mapped" is the MapNotify of the first window of the program
 // (its _NET_WM_PID is the child, or its title is TITLE) and "painted" the first XDamage report
-// on that window after it was mapped, which is the program's first drawing into it (the
-// programs timed here set no background, so mapping alone draws nothing). WAIT_MS after that
+// on that window after its first Expose event: the server reports damage when it maps the
+// window (exposing it), and the program draws only once told of the exposure, so the first
+// damage after the Expose is the program's own first drawing. WAIT_MS after that
 // paint, when the program has settled, it reads /proc: utime + stime, VmHWM and the number of
 // distinct shared objects mapped. Then it ends the program (SIGTERM, then SIGKILL) and prints
 // one line of key=value pairs:
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -178,18 +180,20 @@ int main(int argc, char** argv) {
         if (pid == child) return true;
         return !title.empty() && windowTitle(display, window) == title;
     };
+    // Damage is watched from the window's creation, so that the order of the reports is the server's.
+    std::map<Window, Damage> damages;
     auto follow = [&](Window window) {
-        XSelectInput(display, window, StructureNotifyMask);
+        XSelectInput(display, window, StructureNotifyMask | ExposureMask);
+        damages[window] = XDamageCreate(display, window, XDamageReportRawRectangles);
         XSync(display, False);
     };
     Window target = None;
+    bool exposedSeen = false;
     double mapMs = -1, paintMs = -1;
-    Damage damage = None;
-    auto mapped = [&](Window window) {
+    auto mapped = [&](Window window, bool exposedAlready) {
         target = window;
+        exposedSeen = exposedAlready;
         mapMs = nowMs() - start;
-        damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-        XSync(display, False);
     };
 
     const double deadline = start + static_cast<double>(timeoutS) * 1e3;
@@ -201,17 +205,19 @@ int main(int argc, char** argv) {
             if (event.type == CreateNotify && event.xcreatewindow.parent == root && target == None) {
                 const Window window = event.xcreatewindow.window;
                 follow(window);
-                // It may have been mapped before we listened.
+                // It may have been mapped (and exposed) before we listened.
                 XWindowAttributes attributes;
                 if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped &&
                     ours(window))
-                    mapped(window);
+                    mapped(window, true);
             } else if (event.type == MapNotify && target == None && event.xmap.event == event.xmap.window &&
                        ours(event.xmap.window)) {
-                mapped(event.xmap.window);
+                mapped(event.xmap.window, false);
+            } else if (event.type == Expose && event.xexpose.window == target) {
+                exposedSeen = true;
             } else if (event.type == damageEvent + XDamageNotify) {
                 const auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
-                if (notify->drawable == target) paintMs = nowMs() - start;
+                if (notify->drawable == target && exposedSeen) paintMs = nowMs() - start;
             }
         }
         if (paintMs >= 0) break;
@@ -230,7 +236,7 @@ int main(int argc, char** argv) {
         }
         poll(&connection, 1, static_cast<int>(left < 50 ? left : 50));
     }
-    if (damage != None) XDamageDestroy(display, damage);
+    for (const auto& [window, damage] : damages) XDamageDestroy(display, damage);
     XFlush(display);
 
     usleep(static_cast<useconds_t>(waitMs * 1000));
