@@ -4,10 +4,12 @@
 # -Wformat -Werror=format-security and -Wl,-z,relro -Wl,-z,now; lintian checks the result.
 # The build type keeps its own -g and -O level. Left out: sanitizer builds (AddressSanitizer
 # replaces the fortified functions) and builds without optimisation, where glibc rejects
-# _FORTIFY_SOURCE. Without dpkg-buildflags (not Debian) nothing is added.
+# _FORTIFY_SOURCE. Without dpkg-buildflags (not Debian), or when building for another system
+# (a cross or web build), nothing is added.
 option(HT_HARDENING "Build with Debian's default hardening flags from dpkg-buildflags" ON)
 find_program(HT_DPKG_BUILDFLAGS dpkg-buildflags)
-if(HT_HARDENING AND NOT HT_SANITIZE AND HT_DPKG_BUILDFLAGS)
+if(HT_HARDENING AND NOT HT_SANITIZE AND HT_DPKG_BUILDFLAGS AND NOT CMAKE_CROSSCOMPILING
+   AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
     set(optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
     foreach(kind IN ITEMS CPPFLAGS CXXFLAGS LDFLAGS)
         execute_process(
