@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds Heads-Tails (installing what is missing) and starts it.
+# Builds Heads-Tails (installing what is missing): the game and heads-tails-check, then starts the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build --target heads-tails
+# Everything that gets installed, so that `cmake --install build` and cpack work from here.
+cmake --build build
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'MSG'
 Heads-Tails is built, but there is no display to show its window on (DISPLAY is not set).

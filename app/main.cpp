@@ -1,5 +1,7 @@
 // The entry point: create the windows, run the event loop until the main window closes.
 #include <QApplication>
+#include <QList>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +16,31 @@ bool haveDisplay() {
         if (value && *value) return true;
     }
     return false;
+}
+
+// While QApplication connects to the display, Qt's messages are held back. When no platform
+// can be opened Qt ends with qFatal, which aborts and dumps core; instead the program says in
+// one line why, from the reasons Qt gave, and exits with status 2 as for no display at all.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage> heldMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void holdDuringConnect(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        heldMessages.append({type, context.category, message});
+        return;
+    }
+    QStringList reasons;
+    for (const HeldMessage& held : heldMessages)
+        if (!held.text.contains(QLatin1String("even though it was found"))) reasons.append(held.text.trimmed());
+    if (reasons.isEmpty()) reasons.append(message.section(QLatin1Char('\n'), 0, 0));
+    const QByteArray line = "heads-tails: no display could be opened: " + reasons.join(QLatin1String("; ")).toLocal8Bit() + "\n";
+    std::fputs(line.constData(), stderr);
+    std::_Exit(2);
 }
 
 }  // namespace
@@ -34,7 +61,12 @@ int main(int, char** argv) {
     // The program reads no command line: Qt sees only the program's name.
     int argc = 1;
     char* args[] = {argv[0], nullptr};
+    previousHandler = qInstallMessageHandler(holdDuringConnect);
     QApplication app(argc, args);
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& held : std::as_const(heldMessages))
+        previousHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()), held.text);
+    heldMessages.clear();
     setUpLook(app);
     Windows windows;
     QObject::connect(Form1, &TForm::closing, &app, &QApplication::quit);

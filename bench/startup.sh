@@ -5,16 +5,15 @@
 #
 # Both programs run under one virtual X server with a window manager (scripts/with-x.sh), in
 # alternating order so that a slow patch of the machine hits both alike. Each run is timed by
-# xwaitmap, which forks the program and watches for its window to be created, mapped, exposed
-# and first painted (XDamage), then reads the peak resident memory (VmHWM) of the window's
-# process WAIT_MS after that paint, so both programs are measured in their settled state.
+# window-timer (bench/window_timer.cpp), which forks the program and watches for its window to
+# be mapped and first painted (XDamage), then reads the peak resident memory (VmHWM) of the
+# window's process WAIT_MS after that paint, so both programs are measured in their settled state.
 # One unrecorded run of each comes first, so neither pays for cold file caches, and sgt-flip
 # not for GTK's one-time OpenGL probe of a new X server (it stores the result on the root
 # window; the probe alone costs GTK about 500 ms and 55 MB). The report gives medians, and the
 # ratios heads-tails / sgt-flip.
 #
-# The game is built in Release (BUILD_DIR, default build-release). xwaitmap is not part of this
-# repository: it is built from ../shared/tools/xwaitmap.c (or $XWAITMAP_SRC) into BUILD_DIR.
+# The game and window-timer are built in Release (BUILD_DIR, default build-release).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,20 +36,20 @@ game_title=Heads-Tails
 
 # The second stage runs inside the X server that the first stage started.
 if [ "${1:-}" = "--inside-x" ]; then
-    xwaitmap=$2 game=$3 results=$4
+    timer=$2 game=$3 results=$4
     run() {  # run NAME TITLE COMMAND...: one timed start, its key=value line appended to results
         local name=$1 title=$2
         shift 2
         local line
-        if ! line=$("$xwaitmap" -t "$title" -w "$wait_ms" -c kill -T 60 -- "$@" 2>/dev/null); then
+        if ! line=$("$timer" -t "$title" -w "$wait_ms" -T 60 -- "$@" 2>/dev/null); then
             echo "startup.sh: $name did not show a painted window: $line" >&2
             return 1
         fi
         echo "$name $line" >>"$results"
     }
     # Warm the caches for both; not recorded.
-    "$xwaitmap" -t "$game_title" -w 100 -c kill -- "$game" >/dev/null 2>&1 || true
-    "$xwaitmap" -t "$peer_title" -w 100 -c kill -- "$peer" >/dev/null 2>&1 || true
+    "$timer" -t "$game_title" -w 100 -- "$game" >/dev/null 2>&1 || true
+    "$timer" -t "$peer_title" -w 100 -- "$peer" >/dev/null 2>&1 || true
     for i in $(seq "$runs"); do
         if [ $((i % 2)) -eq 1 ]; then
             run heads-tails "$game_title" "$game"
@@ -67,24 +66,17 @@ fi
 
 "$root/scripts/deps.sh" bench
 [ -x "$peer" ] || { echo "startup.sh: $peer is missing (Debian package sgt-puzzles)" >&2; exit 2; }
-xwaitmap_src=${XWAITMAP_SRC:-$root/../shared/tools/xwaitmap.c}
-if [ ! -f "$xwaitmap_src" ]; then
-    echo "startup.sh: the timing tool's source is missing: $xwaitmap_src" >&2
-    echo "  (set XWAITMAP_SRC to the path of xwaitmap.c)" >&2
-    exit 2
-fi
 
-echo "Building the game (Release) in $build ..." >&2
+echo "Building the game and window-timer (Release) in $build ..." >&2
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target heads-tails >/dev/null
+cmake --build "$build" --target heads-tails window-timer >/dev/null
 game="$build/app/heads-tails"
-xwaitmap="$build/xwaitmap"
-gcc -O2 -o "$xwaitmap" "$xwaitmap_src" -lX11 -lXdamage
+timer="$build/bench/window-timer"
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 echo "Starting each program $runs times, alternating ..." >&2
-"$root/scripts/with-x.sh" "$0" -n "$runs" -w "$wait_ms" -- --inside-x "$xwaitmap" "$game" "$results"
+"$root/scripts/with-x.sh" "$0" -n "$runs" -w "$wait_ms" -- --inside-x "$timer" "$game" "$results"
 
 # median NAME KEY: the median of KEY=value over NAME's runs.
 median() {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Test: `cmake --install` into an empty prefix puts every file a desktop needs where it looks for it.
-# Usage: check-install.sh BUILD_DIR APP_ID ICON_SIZE...
+# Usage: check-install.sh BUILD_DIR APP_ID VERSION ICON_SIZE...
 set -euo pipefail
-build=$1 app_id=$2
-shift 2
+build=$1 app_id=$2 version=$3
+shift 3
 sizes=("$@")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -50,4 +50,12 @@ warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$pre
 [ -z "$warnings" ] || { echo "$warnings"; fail "the man page draws warnings"; }
 LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man6/heads-tails.6" | grep -q 'heads-tails-check(1)' ||
     fail "the man page does not render its SEE ALSO"
+
+# One version everywhere: both man pages' headers and the checker's --version carry the project's.
+for page in share/man/man6/heads-tails.6 share/man/man1/heads-tails-check.1; do
+    header=$(grep -m1 '^\.TH ' "$prefix/$page")
+    grep -qF "\"Heads-Tails $version\"" <<<"$header" || fail "$page has the header '$header', not version $version"
+done
+reported=$("$prefix/bin/heads-tails-check" --version)
+[ "$reported" = "heads-tails-check (Heads-Tails) $version" ] || fail "heads-tails-check --version says '$reported'"
 echo "PASS: installed into $prefix"

@@ -10,6 +10,8 @@ echo "== appstreamcli validate --no-net --pedantic --strict $metainfo"
 appstreamcli validate --no-net --pedantic --strict --explain "$metainfo" || fail "appstreamcli rejected the metainfo"
 
 if grep -n '@[A-Za-z_]*@' "$metainfo"; then fail "unsubstituted template variables"; fi
+# Software centres show every URL as a link: none may point to a reserved, made-up domain.
+if grep -nE '[a-z0-9]\.(invalid|example|test|localhost)([/:<"]|$)' "$metainfo"; then fail "a made-up address"; fi
 
 # Software centres join the metainfo to the launcher entry and the icon through these names.
 xpath() { python3 -c 'import sys, xml.etree.ElementTree as E

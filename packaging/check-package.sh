@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Test: `cpack -G DEB` builds a heads-tails package with the right files and fields that lintian accepts.
-# Usage: check-package.sh CPACK_CONFIG APP_ID
+# Usage: check-package.sh CPACK_CONFIG APP_ID VERSION
 set -euo pipefail
-config=$1 app_id=$2
+config=$1 app_id=$2 version=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 out=$(mktemp -d)
@@ -43,6 +43,13 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # Depends comes from dpkg-shlibdeps; without it the game would install without Qt.
 grep -qE '(^|, )libqt6widgets6( |,|$)' <<<"$(field Depends)" || fail "Depends lacks libqt6widgets6: $(field Depends)"
 grep -qE '(^|, )fonts-wine( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks fonts-wine: $(field Recommends)"
+grep -qE '(^|, )qt6-wayland( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland: $(field Recommends)"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+if field Homepage 2>/dev/null | grep -E '\.(invalid|example|test)([/:]|$)'; then fail "the Homepage is a made-up address"; fi
+# The licence travels with the package: the copyright file says MIT and quotes its terms.
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/heads-tails/copyright)
+grep -qx 'License: MIT' <<<"$copyright" || fail "the copyright file names no MIT licence"
+grep -q 'Permission is hereby granted, free of charge' <<<"$copyright" || fail "the copyright file lacks the licence text"
 
 echo "== lintian"
 # Lintian warns when run as root; its verdict is the same.
@@ -52,5 +59,7 @@ status=$?
 set -e
 echo "$report"
 if grep -q '^E: ' <<<"$report"; then fail "lintian reports errors"; fi
+# Built with dpkg-buildflags' hardening (packaging/hardening.cmake); these tags are only "info".
+if grep -E '^[EWI]: .*hardening-' <<<"$report"; then fail "lintian finds the binaries not hardened"; fi
 [ $status -eq 0 ] || fail "lintian exited with status $status"
 echo "PASS: $deb"

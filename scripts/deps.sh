@@ -10,6 +10,7 @@ run_packages=(
     libxcb1-dev                           # to read the frame an X window manager reports
     fonts-dejavu-core                     # the fonts the artwork tool draws its lettering with
     fonts-wine                            # a free Tahoma with the original metrics
+    dpkg-dev file                         # `cpack -G DEB` from the build folder (dpkg-shlibdeps)
 )
 test_packages=(
     xvfb xauth openbox x11-utils          # a real X server and window manager for window tests
@@ -17,8 +18,9 @@ test_packages=(
     libgtest-dev                          # the checker's unit tests
     clang libclang-rt-14-dev              # libFuzzer for the checker's fuzz test
     desktop-file-utils appstream lintian  # validate the launcher entry, metainfo and package
-    dpkg-dev file man-db                  # build the package (shlibdeps) and check its man page
+    man-db                                # check the man pages
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
+    weston qt6-wayland                    # the game as a native Wayland client under headless weston
 )
 
 web_packages=(
@@ -35,8 +37,9 @@ command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 
 bench_packages=(
     xvfb xauth openbox x11-utils          # the X server the start-up is timed under
-    libx11-dev libxdamage-dev             # to build the timing tool xwaitmap
+    libx11-dev libxdamage-dev             # to build the timing tool window-timer
     sgt-puzzles                           # sgt-flip, the peer it is compared with
+    valgrind                              # counting a click's instructions (README, Measuring)
 )
 
 case "${1:-}" in

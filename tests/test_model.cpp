@@ -2,9 +2,11 @@
 // reference model written here from the rules: a 16-bit board, a count, a sequence, the
 // language, solved, and which instructions window is open.
 //
-//   HT_MODEL_SEED=n     the seed (default 1; printed with any divergence)
-//   HT_MODEL_STEPS=n    the number of steps (default 10,000; a soak runs 1,000,000)
+//   HT_MODEL_SEED=n     the seed, 0 to 4294967295 (default 1; printed with any divergence)
+//   HT_MODEL_STEPS=n    the number of steps, at least 1 (default 10000; a soak runs 1000000)
+// Both are plain decimal digits: anything else fails the test instead of running no steps.
 #include <QTest>
+#include <algorithm>
 #include <random>
 
 #include "formfixture.h"
@@ -87,6 +89,24 @@ int cellOfCoin(QWidget* widget) {
     return 0;
 }
 
+// Reads a whole number from the environment. A value that is not plain digits or lies outside
+// [low, high] is an error, so that a mistyped soak fails instead of silently playing nothing.
+bool numberFromEnvironment(const char* name, qint64 fallback, qint64 low, qint64 high, qint64& value,
+                           QByteArray& error) {
+    if (!qEnvironmentVariableIsSet(name)) {
+        value = fallback;
+        return true;
+    }
+    const QByteArray text = qgetenv(name);
+    const bool digitsOnly = !text.isEmpty() && text.size() <= 18 &&
+                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    value = digitsOnly ? text.toLongLong() : -1;
+    if (digitsOnly && value >= low && value <= high) return true;
+    error = QByteArray(name) + " must be a whole number from " + QByteArray::number(low) + " to " +
+            QByteArray::number(high) + ", in digits only, but is '" + text + "'";
+    return false;
+}
+
 }  // namespace
 
 class TestModel : public QObject {
@@ -96,8 +116,13 @@ private slots:
     void initTestCase() { FormFixture::setUpOnce(); }
 
     void randomSessionMatchesTheModel() {
-        const unsigned seed = qEnvironmentVariableIsSet("HT_MODEL_SEED") ? qEnvironmentVariableIntValue("HT_MODEL_SEED") : 1;
-        const int steps = qEnvironmentVariableIsSet("HT_MODEL_STEPS") ? qEnvironmentVariableIntValue("HT_MODEL_STEPS") : 10000;
+        qint64 seedValue = 0;
+        qint64 stepsValue = 0;
+        QByteArray error;
+        QVERIFY2(numberFromEnvironment("HT_MODEL_SEED", 1, 0, 0xFFFF'FFFFLL, seedValue, error), error.constData());
+        QVERIFY2(numberFromEnvironment("HT_MODEL_STEPS", 10000, 1, 1'000'000'000, stepsValue, error), error.constData());
+        const auto seed = static_cast<unsigned>(seedValue);
+        const auto steps = static_cast<int>(stepsValue);
         FormFixture fixture;
         QVERIFY(fixture.start());
         std::mt19937 random(seed);
@@ -176,6 +201,7 @@ private slots:
             const QByteArray where = QStringLiteral("seed %1, step %2, after: %3").arg(seed).arg(step).arg(history).toUtf8();
             QVERIFY2(compare(model), where.constData());
         }
+        qInfo("played seed %u for %d steps", seed, steps);
     }
 
 private:
