@@ -21,6 +21,7 @@ test_packages=(
     man-db                                # check the man pages
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
     weston qt6-wayland                    # the game as a native Wayland client under headless weston
+    qt6-base-private-dev                  # the Wayland probe sends close requests the way the platform does
 )
 
 web_packages=(

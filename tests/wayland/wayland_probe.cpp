@@ -2,8 +2,9 @@
 // QT_QPA_GENERIC_PLUGINS=htwaylandprobe. Headless weston has no seat (no pointer, no keyboard)
 // and Debian's weston ships no protocol to inject input, so this plays the seat from inside:
 // it clicks through QTest, which hands the event to Qt where the Wayland plugin hands it pointer
-// events, and asks windows to close through QWindow::close(), which delivers the same close
-// event as the compositor's xdg_toplevel.close. It prints what it sees as "probe: key=value"
+// events, and asks windows to close through QWindowSystemInterface, the entry the Wayland plugin
+// itself takes for the compositor's xdg_toplevel.close (QWindow::close() would be the program's
+// own close, which Qt lets past a modal window). It prints what it sees as "probe: key=value"
 // lines on stderr; check-wayland.sh judges them together with the compositor's protocol log.
 #include <QAccessible>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <cstdio>
 #include <functional>
 
@@ -43,6 +45,11 @@ void click(QWidget* form, const char* control) {
     QWidget* target = form->findChild<QWidget*>(QLatin1String(control));
     if (!target) return report(QStringLiteral("error=no control %1").arg(QLatin1String(control)));
     QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, target->mapTo(form, target->rect().center()));
+}
+
+// A close request as the compositor sends it.
+void requestClose(QWidget* form) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(form->windowHandle());
 }
 
 QString answerLine(QWidget* form) {
@@ -77,11 +84,11 @@ public:
                  // The main window takes no input meanwhile: neither a coin press nor a close.
                  QWidget* form = topLevel("Form1");
                  click(form, "BitBtn6");
-                 form->windowHandle()->close();
+                 requestClose(form);
                  report(QStringLiteral("while instructions open: answer=%1 main-shown=%2")
                             .arg(answerLine(form))
                             .arg(form->isVisible() ? 1 : 0));
-                 topLevel("Form3")->windowHandle()->close();
+                 requestClose(topLevel("Form3"));
              }},
             {[] { return !topLevel("Form3")->isVisible(); },
              [] {
@@ -89,7 +96,7 @@ public:
                  click(form, "BitBtn6");
                  report(QStringLiteral("instructions closed: answer=") + answerLine(form));
                  report(QStringLiteral("closing main"));
-                 form->windowHandle()->close();
+                 requestClose(form);
              }},
         };
         connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
