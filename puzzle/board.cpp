@@ -1,5 +1,5 @@
 // The coin board's rules over the coin buttons and over a plain bit set.
-#include "board.h"
+#include "puzzle/board.h"
 
 namespace puzzle {
 namespace {

@@ -1,5 +1,5 @@
 // The coin-click and Reset sequences; see game.h for the order of events.
-#include "game.h"
+#include "puzzle/game.h"
 
 namespace puzzle {
 

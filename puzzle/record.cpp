@@ -1,5 +1,5 @@
 // The answer record's operations.
-#include "record.h"
+#include "puzzle/record.h"
 
 #include <charconv>
 #include <cstdint>

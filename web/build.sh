@@ -21,7 +21,7 @@ if [ ! -e "$site/game.wasm" ] ||
    [ -n "$(find "$root/puzzle" "$root/web/bindings.cpp" "$0" -newer "$site/game.wasm" -print -quit)" ]
 then
     echo "Compiling the rules to WebAssembly"
-    em++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -I"$root" "${sources[@]}" \
+    em++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -I"$root/puzzle/include" "${sources[@]}" \
         --bind -sMODULARIZE=1 -sEXPORT_ES6=1 -sENVIRONMENT=web -sEXPORT_NAME=createGame \
         -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -o "$site/game.js"
 fi

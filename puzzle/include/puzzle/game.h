@@ -18,8 +18,8 @@
 // the answer line back its ordinary colour, so green always means the line solves the board.
 #pragma once
 
-#include "board.h"
-#include "record.h"
+#include "puzzle/board.h"
+#include "puzzle/record.h"
 
 namespace puzzle {
 
