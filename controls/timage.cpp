@@ -1,12 +1,15 @@
-// TImage: painting, auto-size and the click event.
+// TImage: painting, auto-size, the click event and what a screen reader is told.
 #include "timage.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "picturefile.h"
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+TImage::TImage(QWidget* parent) : QWidget(parent) { installAccessibility(); }
 
 void TImage::setPicture(const QPixmap& picture) {
     pending_ = false;
@@ -52,4 +55,52 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     event->accept();
     if (click) emit clicked();
+}
+
+bool TImage::answersClicks() const { return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked)); }
+
+void TImage::click() { emit clicked(); }
+
+// --- accessibility --------------------------------------------------------------------------
+
+namespace {
+
+class TImageAccessible : public QAccessibleWidget {
+public:
+    explicit TImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override {
+        return image()->answersClicks() ? QAccessible::Button : QAccessible::Graphic;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (image()->answersClicks()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        // Only where a mouse click would reach the picture: not while another window is modal.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (image()->answersClicks() && image()->isEnabled() && (!modal || modal == image()->window()))
+            image()->click();
+    }
+
+private:
+    TImage* image() const { return static_cast<TImage*>(widget()); }
+};
+
+QAccessibleInterface* imageAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TImage") && object && object->isWidgetType())
+        return new TImageAccessible(static_cast<TImage*>(object));
+    return nullptr;
+}
+
+}  // namespace
+
+void TImage::installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(imageAccessible);
+        return true;
+    }();
+    (void)installed;
 }

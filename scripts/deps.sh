@@ -18,6 +18,8 @@ test_packages=(
     desktop-file-utils appstream lintian  # validate the launcher entry, metainfo and package
     dpkg-dev file man-db                  # build the package (shlibdeps) and check its man page
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
+    dbus-daemon at-spi2-core              # a session bus and the accessibility bus on it
+    python3-pyatspi                       # reads that bus as a screen reader does
 )
 
 bench_packages=(
