@@ -57,8 +57,14 @@ class Game:
         self.window = self.wait_for(lambda: self.find_window(MAIN_CAPTION), "the main window")
 
     def close(self):
-        self.process.terminate()
-        self.process.wait(5)
+        """Closes the main window as the window manager does; returns the game's exit status."""
+        close_window(MAIN_CAPTION)
+        try:
+            return self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            return "still running after its window was closed"
 
     # --- listening ---------------------------------------------------------------------------
 
@@ -131,6 +137,10 @@ class Game:
         names = [action.getName(i) for i in range(action.nActions)]
         assert "Press" in names, f"'{control.name}' has no press action, only {names}"
         action.doAction(names.index("Press"))
+
+
+def close_window(caption):
+    subprocess.run(["wmctrl", "-F", "-c", caption], check=True)
 
 
 def showing(accessible):
@@ -220,6 +230,15 @@ def instructions_open(caption):
     return check
 
 
+def main_window_back(game):
+    activated = [source for type_, source, _ in game.heard if type_ == "window:activate"]
+    if game.window not in activated:
+        return "the main window was not activated"
+    if not heard_from_answer_line(game, "focus:"):
+        return "the focus did not come back to the answer line"
+    return None
+
+
 # --- doing what a user does ---------------------------------------------------------------------
 
 def press_named(name, language=None):
@@ -267,6 +286,7 @@ STEPS = [
     ("press Reset", press_reset,
      [answer_text_changed_to("0:"), answer_described(None), coins_read]),
     ("press Instructions", press_named("Instructions"), [instructions_open("Instructions")]),
+    ("close the instructions", lambda game: close_window("Instructions"), [main_window_back]),
 ]
 
 
@@ -316,9 +336,11 @@ def main():
             else:
                 print("    ok", flush=True)
     finally:
-        game.close()
+        status = game.close()
     print(f"{len(STEPS) - failures} of {len(STEPS)} steps told as expected")
-    return 1 if failures else 0
+    if status != 0:
+        print(f"FAIL the game ended with {status}")
+    return 1 if failures or status != 0 else 0
 
 
 if __name__ == "__main__":
