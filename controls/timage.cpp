@@ -2,11 +2,11 @@
 #include "timage.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "clickreach.h"
 #include "picturefile.h"
 
 TImage::TImage(QWidget* parent) : QWidget(parent) { installAccessibility(); }
@@ -79,10 +79,7 @@ public:
     }
     void doAction(const QString& action) override {
         if (action != pressAction()) return QAccessibleWidget::doAction(action);
-        // Only where a mouse click would reach the picture: not while another window is modal.
-        const QWidget* modal = QApplication::activeModalWidget();
-        if (image()->answersClicks() && image()->isEnabled() && (!modal || modal == image()->window()))
-            image()->click();
+        if (image()->answersClicks() && clickWouldReach(image())) image()->click();
     }
 
 private:

@@ -1,6 +1,5 @@
 // What the two instructions windows share: closing one gives the main window its input back.
 // Closing only hides the window, so its place and any edits to its text stay for next time.
-// A screen reader names each window's text box by the window's caption.
 #pragma once
 
 #include "tform.h"

@@ -109,12 +109,21 @@ private slots:
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
     }
 
-    void flagsCannotBePressedWhileTheInstructionsAreOpen() {
+    void nothingCanBePressedWhileTheInstructionsAreOpen() {
+        // As with a click: the instructions window is modal.
         QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
         QVERIFY(Form3->isVisible());
-        pressThroughAccessibility(Form1->Image2);
+        for (QWidget* control : std::initializer_list<QWidget*>{Form1->BitBtn5, Form1->BitBtn33, Form1->BitBtn34, Form1->Image2})
+            pressThroughAccessibility(control);
+        QTest::qWait(300);  // a pressed button clicks after 100 ms
+        QCOMPARE(Form1->Memo1->text(), QString());
+        QVERIFY(Form1->BitBtn5->isVisible());
         QCOMPARE(Form1->BitBtn34->text(), englishTexts().instructions);
         QCOMPARE(nameOf(FormFixture::visibleCoin(5)), expectedCoinName(englishTexts(), 5, puzzle::Face::Tails));
+        QVERIFY(!Form2->isVisible());
+        QVERIFY(Form3->close());
+        pressThroughAccessibility(Form1->BitBtn6);
+        QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("1:6"));
     }
 
     // The events that tell each change are checked on the bus (tests/screen_reader_bus.py): Qt
