@@ -8,13 +8,42 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "clickreach.h"
+#include "accessibility.h"
 #include "palettecolour.h"
 #include "picturefile.h"
 
+namespace {
+
+// Qt's own button interface is private; this one tells the same (a button named by its
+// caption unless given a name, pressed while held down) and presses only where a click could.
+class TBitBtnAccessible : public QAccessibleWidget {
+public:
+    explicit TBitBtnAccessible(TBitBtn* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty()) return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (clickWouldReach(button())) button()->animateClick();
+    }
+
+private:
+    TBitBtn* button() const { return static_cast<TBitBtn*>(widget()); }
+};
+
+}  // namespace
+
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    installAccessibility();
+    installAccessibleInterface<TBitBtn, TBitBtnAccessible>();
 }
 
 namespace {
@@ -106,49 +135,4 @@ void TBitBtn::paintEvent(QPaintEvent* event) {
         focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
         painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
-}
-
-// --- accessibility --------------------------------------------------------------------------
-
-namespace {
-
-// Qt's own button interface is private; this one tells the same (a button named by its
-// caption unless given a name, pressed while held down) and presses only where a click could.
-class TBitBtnAccessible : public QAccessibleWidget {
-public:
-    explicit TBitBtnAccessible(TBitBtn* button) : QAccessibleWidget(button, QAccessible::Button) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name && button()->accessibleName().isEmpty()) return button()->text();
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.pressed = button()->isDown();
-        return s;
-    }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& action) override {
-        if (action != pressAction()) return QAccessibleWidget::doAction(action);
-        if (clickWouldReach(button())) button()->animateClick();
-    }
-
-private:
-    TBitBtn* button() const { return static_cast<TBitBtn*>(widget()); }
-};
-
-QAccessibleInterface* bitBtnAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TBitBtn") && object && object->isWidgetType())
-        return new TBitBtnAccessible(static_cast<TBitBtn*>(object));
-    return nullptr;
-}
-
-}  // namespace
-
-void TBitBtn::installAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(bitBtnAccessible);
-        return true;
-    }();
-    (void)installed;
 }

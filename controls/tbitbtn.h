@@ -40,8 +40,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static void installAccessibility();
-
     QPixmap glyph_;
     QString glyphFile_;
 };

@@ -6,10 +6,35 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "clickreach.h"
+#include "accessibility.h"
 #include "picturefile.h"
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { installAccessibility(); }
+namespace {
+
+class TImageAccessible : public QAccessibleWidget {
+public:
+    explicit TImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override {
+        return image()->answersClicks() ? QAccessible::Button : QAccessible::Graphic;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (image()->answersClicks()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (image()->answersClicks() && clickWouldReach(image())) image()->click();
+    }
+
+private:
+    TImage* image() const { return static_cast<TImage*>(widget()); }
+};
+
+}  // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) { installAccessibleInterface<TImage, TImageAccessible>(); }
 
 void TImage::setPicture(const QPixmap& picture) {
     pending_ = false;
@@ -60,44 +85,3 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
 bool TImage::answersClicks() const { return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked)); }
 
 void TImage::click() { emit clicked(); }
-
-// --- accessibility --------------------------------------------------------------------------
-
-namespace {
-
-class TImageAccessible : public QAccessibleWidget {
-public:
-    explicit TImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
-
-    QAccessible::Role role() const override {
-        return image()->answersClicks() ? QAccessible::Button : QAccessible::Graphic;
-    }
-    QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (image()->answersClicks()) names.prepend(pressAction());
-        return names;
-    }
-    void doAction(const QString& action) override {
-        if (action != pressAction()) return QAccessibleWidget::doAction(action);
-        if (image()->answersClicks() && clickWouldReach(image())) image()->click();
-    }
-
-private:
-    TImage* image() const { return static_cast<TImage*>(widget()); }
-};
-
-QAccessibleInterface* imageAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TImage") && object && object->isWidgetType())
-        return new TImageAccessible(static_cast<TImage*>(object));
-    return nullptr;
-}
-
-}  // namespace
-
-void TImage::installAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(imageAccessible);
-        return true;
-    }();
-    (void)installed;
-}

@@ -39,8 +39,6 @@ protected:
 
 private:
     void ensurePicture() const;
-    static void installAccessibility();
-
     QPixmap picture_;
     mutable bool pending_ = false;
     QString pictureFile_;
