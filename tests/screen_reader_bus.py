@@ -44,8 +44,6 @@ class Board:
 
 class Game:
     def __init__(self, binary):
-        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.process = subprocess.Popen([binary], env=environment)
         self.board = Board()
         self.language = ENGLISH
         self.heard = []  # (event type, source, text) since the step began
@@ -53,8 +51,14 @@ class Game:
                      "object:property-change:accessible-description", "focus:",
                      "window:activate"):
             pyatspi.Registry.registerEventListener(self.hear, kind)
-        self.app = self.wait_for(self.find_app, "the game on the accessibility bus")
-        self.window = self.wait_for(lambda: self.find_window(MAIN_CAPTION), "the main window")
+        environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.process = subprocess.Popen([binary], env=environment)
+        try:
+            self.app = self.wait_for(self.find_app, "the game on the accessibility bus")
+            self.window = self.wait_for(lambda: self.find_window(MAIN_CAPTION), "the main window")
+        except AssertionError:
+            self.process.kill()
+            raise
 
     def close(self):
         """Closes the main window as the window manager does; returns the game's exit status."""
