@@ -1,17 +1,49 @@
-// TBitBtn: glyph transparency, Enter to press, and the focus rule on hiding.
+// TBitBtn: glyph transparency, Enter to press, the focus rule on hiding, and the press action.
 #include "tbitbtn.h"
 
+#include <QAccessibleWidget>
 #include <QBitmap>
 #include <QPixmapCache>
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "accessibility.h"
 #include "palettecolour.h"
 #include "picturefile.h"
 
+namespace {
+
+// Qt's own button interface is private; this one tells the same (a button named by its
+// caption unless given a name, pressed while held down) and presses only where a click could.
+class TBitBtnAccessible : public QAccessibleWidget {
+public:
+    explicit TBitBtnAccessible(TBitBtn* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && button()->accessibleName().isEmpty()) return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (clickWouldReach(button())) button()->animateClick();
+    }
+
+private:
+    TBitBtn* button() const { return static_cast<TBitBtn*>(widget()); }
+};
+
+}  // namespace
+
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
+    installAccessibleInterface<TBitBtn, TBitBtnAccessible>();
 }
 
 namespace {

@@ -9,7 +9,9 @@
 //    than a copy, and a click repaints some fourteen coins);
 //  - Enter and Return press a focused button, as Space does;
 //  - hiding the button that has the keyboard focus leaves the focus on the window itself, so
-//    that no other control is pressed by the next key (Qt would move it to the next button).
+//    that no other control is pressed by the next key (Qt would move it to the next button);
+//  - a screen reader's press action does nothing while another window is application-modal,
+//    as a click does (Qt's button interface presses anyway).
 #pragma once
 
 #include <QPixmap>

@@ -1,12 +1,40 @@
-// TImage: painting, auto-size and the click event.
+// TImage: painting, auto-size, the click event and what a screen reader is told.
 #include "timage.h"
 
+#include <QAccessibleWidget>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "accessibility.h"
 #include "picturefile.h"
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {}
+namespace {
+
+class TImageAccessible : public QAccessibleWidget {
+public:
+    explicit TImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+
+    QAccessible::Role role() const override {
+        return image()->answersClicks() ? QAccessible::Button : QAccessible::Graphic;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (image()->answersClicks()) names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (image()->answersClicks() && clickWouldReach(image())) image()->click();
+    }
+
+private:
+    TImage* image() const { return static_cast<TImage*>(widget()); }
+};
+
+}  // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) { installAccessibleInterface<TImage, TImageAccessible>(); }
 
 void TImage::setPicture(const QPixmap& picture) {
     pending_ = false;
@@ -53,3 +81,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (click) emit clicked();
 }
+
+bool TImage::answersClicks() const { return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked)); }
+
+void TImage::click() { emit clicked(); }

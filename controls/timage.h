@@ -3,6 +3,8 @@
 // A click is a left press and release over the picture, as on a button; the picture is drawn at
 // the top left without scaling. pictureFile names it, and its "@2x" sibling is used on a screen
 // with twice the pixel density; a named picture is decoded when it is first painted.
+// A screen reader is told that a picture with a click handler (a flag) is a button, which its
+// press action clicks; any other picture is a graphic.
 #pragma once
 
 #include <QPixmap>
@@ -22,6 +24,11 @@ public:
     QString pictureFile() const { return pictureFile_; }
     void setPictureFile(const QString& fileName);
 
+    // Whether anything handles clicked(): then the picture is a button to a screen reader.
+    bool answersClicks() const;
+    // What a left click on the picture does; a screen reader's press action runs it.
+    void click();
+
 signals:
     void clicked();
 
@@ -32,7 +39,6 @@ protected:
 
 private:
     void ensurePicture() const;
-
     QPixmap picture_;
     mutable bool pending_ = false;
     QString pictureFile_;

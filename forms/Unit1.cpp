@@ -2,6 +2,7 @@
 // window's own controls, switch the language and open the instructions.
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 
 #include "Unit2.h"
@@ -14,7 +15,15 @@ TForm1* Form1 = nullptr;
 
 namespace {
 const QColor kSolvedColour(0, 128, 0);
+
+// As the controls' own setters do, these tell a screen reader nothing when nothing changes.
+void setSpokenName(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
+void setSpokenDescription(QWidget* widget, const QString& description) {
+    if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
+}
+}  // namespace
 
 // The window's controls as the puzzle rules see them.
 class TForm1::Controls final : public puzzle::GameControls, public puzzle::CoinButtons {
@@ -37,6 +46,9 @@ public:
 
     void setAnswerLineSolvedColour(bool solved) override {
         form_.Memo1->setFontColor(solved ? kSolvedColour : form_.palette().color(QPalette::WindowText));
+        // What the green tells the eye, the description tells a screen reader, without moving
+        // the focus.
+        setSpokenDescription(form_.Memo1, solved ? form_.languageShown().solved : QString());
     }
     bool solvedPictureShown() const override { return !form_.Panel1->isHidden(); }
     void showSolvedPictureOnTop() override {
@@ -61,6 +73,7 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     auto* coins = new QButtonGroup(this);
     for (int n = 1; n <= puzzle::kButtonCount; ++n) coins->addButton(coinButton(n), n);
     connect(coins, &QButtonGroup::idClicked, this, &TForm1::BitBtnClick);
+    tellScreenReaders(languageShown());
 }
 
 TForm1::~TForm1() = default;
@@ -91,19 +104,35 @@ void TForm1::Edit1Change() {
 
 void TForm1::Edit2Change() { Edit1Change(); }
 
-namespace {
-void showTexts(TForm1& form, const LanguageTexts& texts) {
-    form.Label3->setCaption(texts.answerLabel);
-    form.BitBtn33->setText(texts.reset);
-    form.BitBtn34->setText(texts.instructions);
-    Form1->setCaption(texts.caption);
-    form.StatusBar1->setSimpleText(texts.credit);
+const LanguageTexts& TForm1::languageShown() const {
+    return BitBtn34->text() == turkishTexts().instructions ? turkishTexts() : englishTexts();
 }
-}  // namespace
 
-void TForm1::Image1Click() { showTexts(*this, englishTexts()); }
+void TForm1::tellScreenReaders(const LanguageTexts& texts) {
+    for (int n = 1; n <= puzzle::kButtonCount; ++n) setSpokenName(coinButton(n), coinName(texts, n));
+    setSpokenName(Image3, texts.solved);
+    if (!Memo1->accessibleDescription().isEmpty()) setSpokenDescription(Memo1, texts.solved);
+}
 
-void TForm1::Image2Click() { showTexts(*this, turkishTexts()); }
+void TForm1::showTexts(const LanguageTexts& texts) {
+    const QString label = Label3->text();
+    Label3->setCaption(texts.answerLabel);
+    BitBtn33->setText(texts.reset);
+    BitBtn34->setText(texts.instructions);
+    Form1->setCaption(texts.caption);
+    StatusBar1->setSimpleText(texts.credit);
+    tellScreenReaders(texts);
+    if (Label3->text() != label) {
+        // The answer line is named by its label, but Qt tells a screen reader only that the
+        // label was renamed; one that keeps names would go on saying the old one.
+        QAccessibleEvent renamed(Memo1, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+void TForm1::Image1Click() { showTexts(englishTexts()); }
+
+void TForm1::Image2Click() { showTexts(turkishTexts()); }
 
 // Showing an instructions window disables this one: Form2 and Form3 are application-modal, so
 // until the shown one is closed (hidden) Qt gives this window no mouse or keyboard input and

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "language.h"
 #include "tform.h"
 #include "ui_Unit1.h"
 
@@ -27,6 +28,13 @@ public slots:
     void Image2Click();
 
 private:
+    // The language shown, as the Instructions button's caption records it.
+    const LanguageTexts& languageShown() const;
+    void showTexts(const LanguageTexts& texts);
+    // Names the coins by cell and face, and the solved picture and the answer line's solved
+    // description, in the given language.
+    void tellScreenReaders(const LanguageTexts& texts);
+
     class Controls;
     std::unique_ptr<Controls> controls_;
 };

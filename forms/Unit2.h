@@ -8,7 +8,10 @@ class TForm2 : public TInstructionsForm, public Ui::TForm2 {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr) : TInstructionsForm(parent) { setupUi(this); }
+    explicit TForm2(QWidget* parent = nullptr) : TInstructionsForm(parent) {
+        setupUi(this);
+        Memo1->setAccessibleName(windowTitle());
+    }
 };
 
 extern TForm2* Form2;

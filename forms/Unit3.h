@@ -8,7 +8,10 @@ class TForm3 : public TInstructionsForm, public Ui::TForm3 {
     Q_OBJECT
 
 public:
-    explicit TForm3(QWidget* parent = nullptr) : TInstructionsForm(parent) { setupUi(this); }
+    explicit TForm3(QWidget* parent = nullptr) : TInstructionsForm(parent) {
+        setupUi(this);
+        Memo1->setAccessibleName(windowTitle());
+    }
 };
 
 extern TForm3* Form3;

@@ -1,17 +1,33 @@
-// What a screen reader is told: every shown coin says its cell and face, the answer line is
-// named by its label and reads as editable text, and the other controls have names.
+// What a screen reader is told, in process: every shown coin says its cell and face in the
+// language shown, the flags are buttons it can press, the answer line is named by its label,
+// reads as editable text and is described as solved once the board is, and the other controls
+// have names. tests/screen_reader_bus.py checks the same over the real accessibility bus.
 #include <QAccessible>
 #include <QTest>
 #include <random>
 
 #include "formfixture.h"
+#include "language.h"
 #include "puzzle/board.h"
 
 namespace {
 
-QString nameOf(QObject* object) { return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name); }
+QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+QString nameOf(QObject* object) { return accessible(object)->text(QAccessible::Name); }
 
-QString faceWord(puzzle::Face face) { return face == puzzle::Face::Heads ? QStringLiteral("heads") : QStringLiteral("tails"); }
+// A coin's name as the table words it, for the face the independent model says it shows.
+QString expectedCoinName(const LanguageTexts& texts, int cell, puzzle::Face face) {
+    return texts.coinName.arg(cell).arg(face == puzzle::Face::Heads ? texts.heads : texts.tails);
+}
+
+void pressThroughAccessibility(QObject* control) {
+    QAccessibleActionInterface* actions = accessible(control)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+}
+
+const QList<int> kSolvingCells{2, 4, 7, 10, 11, 12, 13};
 
 }  // namespace
 
@@ -24,18 +40,26 @@ private slots:
     void cleanup() { fixture.stop(); }
 
     void shownCoinsTellTheirCellAndFaceAfterEveryClick() {
+        // Clicks and language switches at random; every shown coin is checked after each.
         std::mt19937 random(5);
         std::uniform_int_distribution<int> anyCell(1, 16);
+        std::uniform_int_distribution<int> anyAction(0, 5);
         puzzle::Position position = puzzle::Position::initial();
-        for (int click = 0; click <= 60; ++click) {
+        const LanguageTexts* texts = &englishTexts();
+        for (int step = 0; step <= 80; ++step) {
             for (int cell = 1; cell <= 16; ++cell) {
-                QAccessibleInterface* coin = QAccessible::queryAccessibleInterface(FormFixture::visibleCoin(cell));
+                QAccessibleInterface* coin = accessible(FormFixture::visibleCoin(cell));
                 QVERIFY(!coin->state().invisible);
                 QCOMPARE(coin->role(), QAccessible::Button);
-                QCOMPARE(coin->text(QAccessible::Name),
-                         QStringLiteral("Cell %1: %2").arg(cell).arg(faceWord(position.face(cell))));
+                QCOMPARE(coin->text(QAccessible::Name), expectedCoinName(*texts, cell, position.face(cell)));
             }
-            int cell = anyCell(random);
+            const int action = anyAction(random);
+            if (action == 0 || action == 1) {
+                QTest::mouseClick(action == 0 ? Form1->Image1 : Form1->Image2, Qt::LeftButton);
+                texts = action == 0 ? &englishTexts() : &turkishTexts();
+                continue;
+            }
+            const int cell = anyCell(random);
             puzzle::Position next = position;
             next.click(cell);
             if (next.solved()) continue;
@@ -44,11 +68,100 @@ private slots:
         }
     }
 
+    void coinNamesInTheirExactWords_data() {
+        QTest::addColumn<bool>("turkish");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English front of 5") << false << 5 << QStringLiteral("Cell 5: tails");
+        QTest::newRow("English back of 5") << false << 21 << QStringLiteral("Cell 5: heads");
+        QTest::newRow("English front of 16") << false << 16 << QStringLiteral("Cell 16: heads");
+        QTest::newRow("Turkish front of 5") << true << 5 << QString::fromUtf8("Hücre 5: yazı");
+        QTest::newRow("Turkish back of 5") << true << 21 << QString::fromUtf8("Hücre 5: tura");
+        QTest::newRow("Turkish back of 16") << true << 32 << QString::fromUtf8("Hücre 16: yazı");
+    }
+    void coinNamesInTheirExactWords() {
+        QFETCH(bool, turkish);
+        QFETCH(int, button);
+        QFETCH(QString, name);
+        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(nameOf(Form1->coinButton(button)), name);
+    }
+
+    void flagsAreButtonsThatSwitchTheLanguage_data() {
+        QTest::addColumn<bool>("turkish");
+        QTest::newRow("Turkish flag") << true;
+        QTest::newRow("English flag, back from Turkish") << false;
+    }
+    void flagsAreButtonsThatSwitchTheLanguage() {
+        QFETCH(bool, turkish);
+        TImage* flag = turkish ? Form1->Image2 : Form1->Image1;
+        const LanguageTexts& texts = turkish ? turkishTexts() : englishTexts();
+        if (!turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        FormFixture::clickCell(5);
+        QCOMPARE(accessible(flag)->role(), QAccessible::Button);
+        pressThroughAccessibility(flag);
+        // What the click does: the five texts and the names, and nothing of the game.
+        QCOMPARE(Form1->BitBtn34->text(), texts.instructions);
+        QCOMPARE(Form1->Label3->text(), texts.answerLabel);
+        QCOMPARE(Form1->windowTitle(), texts.caption);
+        QCOMPARE(nameOf(Form1->Memo1), texts.answerLabel);
+        QCOMPARE(nameOf(FormFixture::visibleCoin(5)), expectedCoinName(texts, 5, puzzle::Face::Heads));
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
+    }
+
+    void nothingCanBePressedWhileTheInstructionsAreOpen() {
+        // As with a click: the instructions window is modal.
+        QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
+        QVERIFY(Form3->isVisible());
+        for (QWidget* control : std::initializer_list<QWidget*>{Form1->BitBtn5, Form1->BitBtn33, Form1->BitBtn34, Form1->Image2})
+            pressThroughAccessibility(control);
+        QTest::qWait(300);  // a pressed button clicks after 100 ms
+        QCOMPARE(Form1->Memo1->text(), QString());
+        QVERIFY(Form1->BitBtn5->isVisible());
+        QCOMPARE(Form1->BitBtn34->text(), englishTexts().instructions);
+        QCOMPARE(nameOf(FormFixture::visibleCoin(5)), expectedCoinName(englishTexts(), 5, puzzle::Face::Tails));
+        QVERIFY(!Form2->isVisible());
+        QVERIFY(Form3->close());
+        pressThroughAccessibility(Form1->BitBtn6);
+        QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("1:6"));
+    }
+
+    // The events that tell each change are checked on the bus (tests/screen_reader_bus.py): Qt
+    // sends none on the offscreen platform.
+    void theWinIsToldByTheAnswerLineWithoutMovingTheFocus() {
+        QAccessibleInterface* line = accessible(Form1->Memo1);
+        for (int cell : kSolvingCells.first(6)) FormFixture::clickCell(cell);
+        QCOMPARE(line->text(QAccessible::Description), QString());
+        QWidget* focus = QApplication::focusWidget();
+        FormFixture::clickCell(kSolvingCells.last());
+        QVERIFY(Form1->Panel1->isVisible());
+        QCOMPARE(line->text(QAccessible::Description), englishTexts().solved);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(line->text(QAccessible::Description), turkishTexts().solved);
+        QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+        QCOMPARE(line->text(QAccessible::Description), QString());
+        // A win after a switch is told in the language shown.
+        for (int cell : kSolvingCells) FormFixture::clickCell(cell);
+        QCOMPARE(line->text(QAccessible::Description), turkishTexts().solved);
+    }
+
+    void solvedPictureIsANamedGraphic() {
+        for (int cell : kSolvingCells) FormFixture::clickCell(cell);
+        QAccessibleInterface* picture = accessible(Form1->Image3);
+        QVERIFY(!picture->state().invisible);
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QVERIFY(!picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QCOMPARE(picture->text(QAccessible::Name), englishTexts().solved);
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(picture->text(QAccessible::Name), turkishTexts().solved);
+    }
+
     void answerLineIsNamedByItsLabelAndReadsAsText() {
-        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Form1->Memo1);
+        QAccessibleInterface* line = accessible(Form1->Memo1);
         QCOMPARE(line->role(), QAccessible::EditableText);
         QVERIFY(line->state().editable);
-        QCOMPARE(line->text(QAccessible::Name), QStringLiteral("The Answer:"));
+        QCOMPARE(line->text(QAccessible::Name), englishTexts().answerLabel);
         FormFixture::clickCell(5);
         FormFixture::clickCell(12);
         QCOMPARE(line->text(QAccessible::Value), QStringLiteral("2:5,12"));
@@ -59,17 +172,24 @@ private slots:
         text->setSelection(0, 0, 1);
         QCOMPARE(Form1->Memo1->selectedText(), QStringLiteral("2"));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Cevap:"));
+        QCOMPARE(line->text(QAccessible::Name), turkishTexts().answerLabel);
     }
 
     void otherControlsHaveNames() {
         QCOMPARE(nameOf(Form1->Image1), QStringLiteral("English"));
         QCOMPARE(nameOf(Form1->Image2), QString::fromUtf8("Türkçe"));
-        QCOMPARE(nameOf(Form1->BitBtn33), QStringLiteral("Reset"));
-        QCOMPARE(nameOf(Form1->BitBtn34), QStringLiteral("Instructions"));
+        QCOMPARE(nameOf(Form1->BitBtn33), englishTexts().reset);
+        QCOMPARE(nameOf(Form1->BitBtn34), englishTexts().instructions);
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(nameOf(Form1->BitBtn33), QString::fromUtf8("Sıfırla"));
-        QCOMPARE(nameOf(Form1->BitBtn34), QString::fromUtf8("Açıklamalar"));
+        QCOMPARE(nameOf(Form1->BitBtn33), turkishTexts().reset);
+        QCOMPARE(nameOf(Form1->BitBtn34), turkishTexts().instructions);
+        // The flags keep their own language's name.
+        QCOMPARE(nameOf(Form1->Image1), QStringLiteral("English"));
+    }
+
+    void instructionsBoxesAreNamedByTheirWindowsCaption() {
+        QCOMPARE(nameOf(Form2->Memo1), Form2->windowTitle());
+        QCOMPARE(nameOf(Form3->Memo1), Form3->windowTitle());
     }
 
 private:

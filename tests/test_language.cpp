@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "formfixture.h"
+#include "language.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ WindowTexts shownTexts() {
     return {Form1->Label3->text(), Form1->BitBtn33->text(), Form1->BitBtn34->text(), Form1->windowTitle(),
             Form1->StatusBar1->simpleText()};
 }
+
+// The five texts a switch writes, as the language table holds them.
+WindowTexts windowTexts(const LanguageTexts& texts) {
+    return {texts.answerLabel, texts.reset, texts.instructions, texts.caption, texts.credit};
+}
+const WindowTexts kEnglish = windowTexts(englishTexts());
+const WindowTexts kTurkish = windowTexts(turkishTexts());
 
 // Everything a switch must leave alone.
 struct GameState {
@@ -67,15 +75,6 @@ const QStringList kEnglishLines{
     QStringLiteral("Warning: Only the answers with the minimum clicking counts will get points!"),
 };
 
-const WindowTexts kEnglish{
-    QStringLiteral("The Answer:"), QStringLiteral("Reset"), QStringLiteral("Instructions"),
-    QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"),
-    QStringLiteral("                      Made by the Heads-Tails team with C++ and Qt.")};
-const WindowTexts kTurkish{
-    QStringLiteral("Cevap:"), QString::fromUtf8("Sıfırla"), QString::fromUtf8("Açıklamalar"),
-    QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"),
-    QString::fromUtf8("                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.")};
-
 }  // namespace
 
 class TestLanguage : public QObject {
@@ -86,6 +85,24 @@ private slots:
     void init() { QVERIFY(fixture.start()); }
     void cleanup() { fixture.stop(); }
 
+    // The one place the exact texts are written out; every other test compares with the table.
+    void tableHoldsTheExactTexts() {
+        QCOMPARE(windowTexts(englishTexts()),
+                 (WindowTexts{QStringLiteral("The Answer:"), QStringLiteral("Reset"), QStringLiteral("Instructions"),
+                              QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"),
+                              QStringLiteral("                      Made by the Heads-Tails team with C++ and Qt.")}));
+        QCOMPARE(windowTexts(turkishTexts()),
+                 (WindowTexts{QStringLiteral("Cevap:"), QString::fromUtf8("Sıfırla"), QString::fromUtf8("Açıklamalar"),
+                              QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"),
+                              QString::fromUtf8("                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.")}));
+        // What a screen reader is told: the faces in the instructions' words ("yazı" is tails).
+        const auto spoken = [](const LanguageTexts& t) { return QStringList{t.coinName, t.heads, t.tails, t.solved}; };
+        QCOMPARE(spoken(englishTexts()), (QStringList{"Cell %1: %2", "heads", "tails", "Solved"}));
+        QCOMPARE(spoken(turkishTexts()),
+                 (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura", QString::fromUtf8("yazı"), QString::fromUtf8("Çözüldü")}));
+    }
+
+    // The window description's start texts are the English column: the program starts in English.
     void startsInEnglish() { QCOMPARE(shownTexts(), kEnglish); }
 
     void flagsSwitchTheFiveTexts() {
