@@ -56,15 +56,21 @@ def string(widget, name):
 
 
 def language_texts(path):
-    """The two columns of forms/language.cpp, each in the order a switch writes them."""
+    """The two columns of forms/language.cpp: the five shown texts in the order a switch writes
+    them, then the coin-name pattern, the words for heads and tails, and "solved"."""
     source = Path(path).read_text(encoding="utf-8")
     columns = {}
     for key, function in (("en", "englishTexts"), ("tr", "turkishTexts")):
         body = source.split(function + "()", 1)[1].split("return texts;", 1)[0]
         columns[key] = re.findall(r'QStringLiteral\(u?"((?:[^"\\]|\\.)*)"\)', body)
-        if len(columns[key]) != 5:
-            sys.exit(f"{path}: expected five texts in {function}, found {len(columns[key])}")
+        if len(columns[key]) != 9:
+            sys.exit(f"{path}: expected nine texts in {function}, found {len(columns[key])}")
     return columns
+
+
+def coin_name(column, cell, face):
+    """A coin's accessible name, as forms/language.cpp's coinName() makes it."""
+    return column[5].replace("%1", str(cell)).replace("%2", column[6] if face == "heads" else column[7])
 
 
 def px(value):
@@ -93,7 +99,7 @@ def picture(glyph_file):
     return Path(glyph_file.lstrip(":/")).stem
 
 
-def coin_buttons(widgets):
+def coin_buttons(widgets, column):
     """The 32 coin buttons in tab order (cells 1..16 front, then back), as HTML."""
     coins = {name: widget for name, cls, widget, _ in widgets
              if cls == "TBitBtn" and prop(widget, "glyphFile") is not None}
@@ -104,8 +110,10 @@ def coin_buttons(widgets):
         face = picture(string(widget, "glyphFile"))
         hidden = " hidden" if (prop(widget, "visible") is not None
                                and prop(widget, "visible").text == "false") else ""
-        label = html.escape(string(widget, "accessibleName"), quote=True)
-        lines.append(f'<button id="{name}" class="coin" aria-label="{label}"{hidden}>'
+        cell = (number - 1) % 16 + 1
+        label = html.escape(coin_name(column, cell, face), quote=True)
+        lines.append(f'<button id="{name}" class="coin" data-cell="{cell}" data-face="{face}"'
+                     f' aria-label="{label}"{hidden}>'
                      f'<img src="{face}.png" srcset="{face}@2x.png 2x" width="101" height="101"'
                      f' alt=""></button>')
     return "\n".join(lines)
@@ -167,7 +175,7 @@ def main():
         "reset": en[1],
         "instructions": en[2],
         "credit": en[4],
-        "coins": coin_buttons(widgets),
+        "coins": coin_buttons(widgets, en),
         "geometry": geometry_css(widgets, form_width) + "\n"
                     + "\n".join(css for _, _, _, css in windows),
         "texts": json.dumps(texts, ensure_ascii=False).replace("</", "<\\/"),

@@ -16,6 +16,11 @@ function showLanguage(column, lang) {
     if (document.title !== column[3]) document.title = column[3];
     set(byId('StatusBar1'), column[4]);
     document.documentElement.lang = lang;
+    // Never shown: each coin tells a screen reader its cell and face in the language shown.
+    for (const coin of document.querySelectorAll('.coin')) {
+        const face = coin.dataset.face === 'heads' ? column[6] : column[7];
+        coin.setAttribute('aria-label', column[5].replace('%1', coin.dataset.cell).replace('%2', face));
+    }
 }
 byId('Image1').addEventListener('click', () => showLanguage(texts.en, 'en'));
 byId('Image2').addEventListener('click', () => showLanguage(texts.tr, 'tr'));

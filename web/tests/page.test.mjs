@@ -269,6 +269,10 @@ describe('languages', () => {
         await flag('Image2');
         assert.deepEqual(await texts(page), [...TURKISH, credit.tr]);
         assert.equal(await page.evaluate(() => document.documentElement.lang), 'tr');
+        // Coins are named in the language shown, by cell and face ("yazı" is tails).
+        const coinNames = () => page.evaluate(() => ['BitBtn5', 'BitBtn21', 'BitBtn16']
+            .map((id) => document.getElementById(id).getAttribute('aria-label')));
+        assert.deepEqual(await coinNames(), ['Hücre 5: yazı', 'Hücre 5: tura', 'Hücre 16: tura']);
         await flag('Image2');
         assert.deepEqual(await texts(page), [...TURKISH, credit.tr]);
         // The label keeps its right edge; every caption fits its control.
@@ -285,6 +289,7 @@ describe('languages', () => {
         assert.deepEqual(turkish.clipped, []);
         await flag('Image1');
         assert.deepEqual(await texts(page), [...ENGLISH, credit.en]);
+        assert.deepEqual(await coinNames(), ['Cell 5: tails', 'Cell 5: heads', 'Cell 16: heads']);
         const english = await layout();
         assert.equal(english.right, 75);
         assert.ok(english.left >= 0 && english.left < turkish.left, JSON.stringify(english));
