@@ -2,12 +2,14 @@
 #include "tmemo.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "palettecolour.h"
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
-    connect(document(), &QTextDocument::contentsChanged, this, &TMemo::chooseWrapMode);
+    connect(document(), &QTextDocument::contentsChanged, this, &TMemo::prepareLayout);
 }
 
 void TMemo::setText(const QString& text) {
@@ -44,8 +46,8 @@ void TMemo::setFontColor(const QColor& color) {
     setPaletteColour(this, QPalette::Text, color);
 }
 
-void TMemo::chooseWrapMode() {
-    const QString text = toPlainText();
+void TMemo::prepareLayout() {
+    const QString text = document()->toRawText();
     qsizetype run = 0;
     bool longRun = false;
     for (const QChar c : text) {
@@ -56,4 +58,6 @@ void TMemo::chooseWrapMode() {
         }
     }
     setWordWrapMode(longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
 }

@@ -7,9 +7,11 @@
 //    painted, however often it was set before: a coin click writes the answer line twice, and
 //    setPlainText would lay it out twice each time;
 //  - it wraps at word boundaries unless the text holds a run of more than kLongRun characters
-//    with no white space, then anywhere. Qt's word wrap scans a whole run for every line it
-//    breaks, quadratic in the run's length, and an answer line is one run of digits and commas
-//    with no break opportunity in it, so it wraps exactly as word wrap would;
+//    with no white space, then anywhere: Qt's word wrap scans a whole run for every line it
+//    breaks, quadratic in the run's length. An answer line is one run of digits and commas
+//    with no break opportunity in it, which word wrap too breaks anywhere: the same lines;
+//  - each block keeps its shaped glyphs once laid out (QTextLayout::setCacheEnabled): by
+//    default a repaint, the caret's blinking too, shapes the whole answer line again;
 //  - Tab moves the focus on instead of typing a tab, as in a Windows memo;
 //  - fontColor is the text colour and colorRole picks the background from the palette.
 #pragma once
@@ -40,5 +42,6 @@ public:
     void setColorRole(QPalette::ColorRole role) { viewport()->setBackgroundRole(role); }
 
 private:
-    void chooseWrapMode();
+    // After any change: the wrapping for the new text, and the glyph cache of new blocks.
+    void prepareLayout();
 };
