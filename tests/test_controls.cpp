@@ -93,7 +93,6 @@ private slots:
 
     void memoSameTextKeepsCursorSelectionAndScroll() {
         TMemo memo;
-        memo.setWordWrapMode(QTextOption::WrapAnywhere);
         memo.resize(120, 40);
         memo.show();
         QString text;
