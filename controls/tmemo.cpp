@@ -1,4 +1,4 @@
-// TMemo: setting the text in place, the choice of wrapping, the colours.
+// TMemo: a new text set without laying it out, the choice of wrapping, the colours.
 #include "tmemo.h"
 
 #include <QScrollBar>
