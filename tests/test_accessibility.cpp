@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(text->characterCount(), 6);
         QCOMPARE(text->text(2, 6), QStringLiteral("5,12"));
         text->setSelection(0, 0, 1);
-        QCOMPARE(Form1->Memo1->selectedText(), QStringLiteral("2"));
+        QCOMPARE(Form1->Memo1->textCursor().selectedText(), QStringLiteral("2"));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
         QCOMPARE(line->text(QAccessible::Name), turkishTexts().answerLabel);
     }

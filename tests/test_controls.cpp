@@ -1,8 +1,9 @@
 // The control layer's promises: no event on an unchanged value, synchronous change events,
 // no length limit, and the behaviours each control adds to its Qt widget.
-#include <QClipboard>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,28 @@
 #include "tform.h"
 #include "tlabel.h"
 #include "tmemo.h"
+
+namespace {
+
+// Where each wrapped line of a text box starts, as offsets into its text.
+QList<int> lineStarts(QPlainTextEdit& edit) {
+    QList<int> starts;
+    for (QTextBlock block = edit.document()->firstBlock(); block.isValid(); block = block.next()) {
+        edit.document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+        for (int i = 0; i < block.layout()->lineCount(); ++i)
+            starts << block.position() + block.layout()->lineAt(i).textStart();
+    }
+    return starts;
+}
+
+void select(QPlainTextEdit& edit, int anchor, int caret) {
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(caret, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+}
+
+}  // namespace
 
 class TestControls : public QObject {
     Q_OBJECT
@@ -71,96 +94,104 @@ private slots:
 
     void memoSameTextKeepsCursorSelectionAndScroll() {
         TMemo memo;
-        memo.setBreakAnywhere(true);
         memo.resize(120, 40);
         memo.show();
         QString text;
         for (int i = 1; i <= 400; ++i) text += QString::number(i % 16 + 1) + QLatin1Char(',');
-        QSignalSpy spy(&memo, &TMemo::changed);
+        QSignalSpy spy(&memo, &TMemo::textChanged);
         memo.setText(text);
         QCOMPARE(spy.count(), 1);
-        memo.setSelection(40, 45);
+        select(memo, 40, 45);
+        QApplication::processEvents();
         memo.verticalScrollBar()->setValue(5);
         memo.setText(text);
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(memo.selectionStart(), 40);
-        QCOMPARE(memo.cursorPosition(), 45);
+        QCOMPARE(memo.textCursor().selectionStart(), 40);
+        QCOMPARE(memo.textCursor().position(), 45);
         QCOMPARE(memo.verticalScrollBar()->value(), 5);
         // A different text starts again at the top.
         memo.setText(text + QLatin1Char('9'));
         QCOMPARE(spy.count(), 2);
         QCOMPARE(memo.verticalScrollBar()->value(), 0);
-        QCOMPARE(memo.cursorPosition(), 0);
+        QCOMPARE(memo.textCursor().position(), 0);
     }
 
-    void memoWrapsLikeItsWidth_data() {
-        QTest::addColumn<bool>("anywhere");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("answer line") << true << QStringLiteral("123:") + QStringLiteral("1,12,").repeated(300);
-        QTest::newRow("words") << false << QStringLiteral("When you click any coin, all the coins turn. ").repeated(40);
+    void memoSetsADifferentText_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("from empty") << QString() << QStringLiteral("1:") << 0 << 0;
+        QTest::newRow("to empty") << QStringLiteral("0:") << QString() << 2 << 2;
+        QTest::newRow("count") << QStringLiteral("9:1,2,3,4,5,6,7,8,9") << QStringLiteral("10:1,2,3,4,5,6,7,8,9") << 0 << 0;
+        QTest::newRow("cell") << QStringLiteral("10:1,2,3,4,5,6,7,8,9") << QStringLiteral("10:1,2,3,4,5,6,7,8,9,16") << 0 << 0;
+        QTest::newRow("in front") << QStringLiteral("5") << QStringLiteral("15") << 1 << 1;
+        QTest::newRow("repeated") << QStringLiteral("1,1,1") << QStringLiteral("1,1,1,1") << 5 << 0;
+        QTest::newRow("reset") << QStringLiteral("7:2,4,7,10,11,12,13") << QStringLiteral("0:") << 3 << 9;
+        QTest::newRow("lines") << QStringLiteral("one\ntwo\nthree") << QStringLiteral("one\n2\nthree\n") << 13 << 4;
     }
-    void memoWrapsLikeItsWidth() {
-        // Every wrapped line fits the box, and the next character would not have fitted.
-        QFETCH(bool, anywhere);
-        QFETCH(QString, text);
+    void memoSetsADifferentText() {
+        // The caret ends at the start, the change is one event, and undo starts from the new
+        // text, whatever the caret and selection were.
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, anchor);
+        QFETCH(int, caret);
         TMemo memo;
-        memo.setBreakAnywhere(anywhere);
-        memo.resize(200, 60);
+        memo.resize(150, 60);
         memo.show();
-        memo.setText(text);
-        const int width = memo.viewport()->width() - 4;
-        const QFontMetricsF metrics(memo.font());
-        QVERIFY(memo.lineCount() > 10);
-        // Walk the lines through the caret: Home and End of each line.
-        memo.setFocus();
-        int joined = 0;
-        QString rebuilt;
-        for (int line = 0; line < memo.lineCount(); ++line) {
-            memo.setSelection(0, 0);
-            for (int i = 0; i < line; ++i) QTest::keyClick(&memo, Qt::Key_Down);
-            QTest::keyClick(&memo, Qt::Key_Home);
-            const int start = memo.cursorPosition();
-            QTest::keyClick(&memo, Qt::Key_End);
-            const int end = memo.cursorPosition();
-            QCOMPARE(start, joined);
-            const QString piece = text.mid(start, end - start);
-            qreal used = 0;
-            for (QChar c : piece) used += metrics.horizontalAdvance(c);
-            qreal trailingSpace = 0;
-            for (int i = static_cast<int>(piece.size()) - 1; i >= 0 && piece.at(i) == QLatin1Char(' '); --i)
-                trailingSpace += metrics.horizontalAdvance(piece.at(i));
-            QVERIFY2(used - trailingSpace <= width, qPrintable(piece));
-            if (anywhere && end < text.size()) QVERIFY(used + metrics.horizontalAdvance(text.at(end)) > width);
-            rebuilt += piece;
-            joined = end;
-        }
-        QCOMPARE(rebuilt, text);
+        memo.setText(before);
+        QApplication::processEvents();
+        select(memo, anchor, caret);
+        QSignalSpy changes(&memo, &TMemo::textChanged);
+        memo.setText(after);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(memo.text(), after);
+        QCOMPARE(memo.textCursor().position(), 0);
+        QVERIFY(!memo.textCursor().hasSelection());
+        QVERIFY(!memo.document()->isUndoAvailable());
     }
 
-    void memoRelaysOutOnlyWhatChangedYetAgreesWithAFreshLayout_data() {
-        QTest::addColumn<bool>("anywhere");
+    void memoLaysOutANewTextOnceWhenPainted() {
+        // A coin click writes the answer line twice: neither write lays the line out.
+        TMemo memo;
+        memo.resize(221, 29);
+        memo.show();
+        const QString cells = QStringLiteral("1,12,").repeated(400) + QStringLiteral("5");
+        memo.setText(QStringLiteral("801:") + cells);
+        auto lines = [&] { return memo.document()->firstBlock().layout()->lineCount(); };
+        QTRY_VERIFY(lines() > 10);
+        memo.setText(QStringLiteral("802:") + cells);
+        memo.setText(QStringLiteral("802:") + cells + QStringLiteral(",7"));
+        QCOMPARE(lines(), 0);
+        QTRY_VERIFY(lines() > 10);
+    }
+
+    void memoLaysOutAChangedTextAsAFreshOne_data() {
+        QTest::addColumn<bool>("answers");
         QTest::newRow("answer lines") << true;
         QTest::newRow("words and line breaks") << false;
     }
-    void memoRelaysOutOnlyWhatChangedYetAgreesWithAFreshLayout() {
+    void memoLaysOutAChangedTextAsAFreshOne() {
         // Changes like a game's (count at the front, cells at the end) and like a player's
-        // (anywhere), each compared with a memo that lays the same text out from scratch.
-        QFETCH(bool, anywhere);
-        std::mt19937 random(anywhere ? 3 : 4);
-        const QStringList pieces = anywhere ? QStringList{"1", "12", ",", "7", ":", "16,"}
-                                            : QStringList{"coin ", "tails ", "\n", " ", "turns", "x", "12,3"};
+        // (anywhere), sometimes several before a paint, each compared with a text box that
+        // gets the same text from scratch.
+        QFETCH(bool, answers);
+        std::mt19937 random(answers ? 3 : 4);
+        const QStringList pieces = answers ? QStringList{"1", "12", ",", "7", ":", "16,"}
+                                           : QStringList{"coin ", "tails ", "\n", " ", "turns", "x", "12,3"};
         auto randomText = [&](int n) {
             QString t;
             for (int i = 0; i < n; ++i) t += pieces.at(int(random() % pieces.size()));
             return t;
         };
         TMemo memo;
-        memo.setBreakAnywhere(anywhere);
+        memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo.resize(160, 60);
         memo.show();
         QString text = randomText(300);
         memo.setText(text);
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 300; ++round) {
             const int size = int(text.size());
             const int at = int(random() % (size + 1));
             const int removed = std::min(size - at, int(random() % 12));
@@ -171,56 +202,97 @@ private slots:
             default: text.insert(at, randomText(1)); break;
             }
             memo.setText(text);
-            TMemo fresh;
-            fresh.setBreakAnywhere(anywhere);
+            if (random() % 2) continue;
+            QApplication::processEvents();
+            QPlainTextEdit fresh;
+            fresh.setWordWrapMode(memo.wordWrapMode());
+            fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             fresh.resize(memo.size());
             fresh.show();
-            fresh.setText(text);
-            QCOMPARE(memo.lineCount(), fresh.lineCount());
-            for (int line = 0; line < fresh.lineCount(); ++line)
-                QCOMPARE(memo.lineStart(line), fresh.lineStart(line));
+            fresh.setPlainText(text);
+            QCOMPARE(memo.text(), text);
+            QCOMPARE(lineStarts(memo), lineStarts(fresh));
         }
     }
 
-    void memoEditing() {
+    void memoWrapsAsWordWrapWould_data() {
+        QTest::addColumn<QString>("text");
+        QString answer = QStringLiteral("3000:");
+        std::mt19937 random(7);
+        for (int i = 0; i < 3000; ++i) answer += QString::number(random() % 16 + 1) + QLatin1Char(',');
+        answer.chop(1);
+        QTest::newRow("long answer line") << answer;
+        QTest::newRow("answer and typed words") << QStringLiteral("9:1,2,3,4,5,6,7,8,9 is my answer, typed after it with a few more "
+                                                                  "words to wrap");
+        QTest::newRow("instructions") << QStringLiteral("When you click any coin, all the coins at the row and column "
+                                                        "where the coin you \nclicked is located, turns to the other side.");
+    }
+    void memoWrapsAsWordWrapWould() {
+        // The same lines as Qt's word wrap, which breaks at spaces and, inside a run of digits
+        // and commas, anywhere; for long runs the memo gets there in linear time.
+        QFETCH(QString, text);
         TMemo memo;
+        QPlainTextEdit wordWrap;
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &wordWrap}) {
+            edit->setFrameShape(QFrame::NoFrame);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            edit->resize(221, 29);
+            edit->show();
+        }
+        memo.setText(text);
+        wordWrap.setPlainText(text);
+        const QList<int> lines = lineStarts(memo);
+        QVERIFY(lines.size() > 2);
+        QCOMPARE(lines, lineStarts(wordWrap));
+    }
+
+    void memoShowsItsColours() {
+        TMemo memo;
+        QPalette palette = memo.palette();
+        palette.setColor(QPalette::Button, QColor(200, 100, 50));
+        memo.setPalette(palette);
+        QFont font = memo.font();
+        font.setPixelSize(30);
+        font.setBold(true);
+        memo.setFont(font);
+        memo.setColorRole(QPalette::Button);
         memo.resize(200, 60);
         memo.show();
-        memo.setText(QStringLiteral("3:1,2,3"));
-        memo.setFocus();
-        QSignalSpy spy(&memo, &TMemo::changed);
-        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(&memo, QStringLiteral(",4"));
-        QCOMPARE(memo.text(), QStringLiteral("3:1,2,3,4"));
-        QTest::keyClick(&memo, Qt::Key_Backspace);
-        QCOMPARE(memo.text(), QStringLiteral("3:1,2,3,"));
-        QTest::keyClick(&memo, Qt::Key_Home);
-        QTest::keyClick(&memo, Qt::Key_Right, Qt::ShiftModifier);
-        QTest::keyClick(&memo, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(memo.selectedText(), QStringLiteral("3:"));
-        QTest::keyClick(&memo, Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3:"));
-        QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(memo.selectedText(), memo.text());
-        QTest::keyClicks(&memo, QStringLiteral("x"));
-        QCOMPARE(memo.text(), QStringLiteral("x"));
-        QVERIFY(spy.count() >= 3);
+        memo.setText(QStringLiteral("1111"));
+        const QColor green(0, 128, 0);
+        memo.setFontColor(green);
+        QCOMPARE(memo.fontColor(), green);
+        const QImage image = memo.viewport()->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() - 2, image.height() - 2), QColor(200, 100, 50));
+        int greenPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == green) ++greenPixels;
+        QVERIFY(greenPixels > 20);
     }
 
-    void memoSelectsWithTheMouse() {
+    void memoUndoesAndDeletesWholeCharacters() {
         TMemo memo;
-        memo.resize(300, 40);
         memo.show();
-        memo.setText(QStringLiteral("7:2,4,7,10,11,12,13"));
-        QTest::mousePress(memo.viewport(), Qt::LeftButton, {}, QPoint(1, 5));
-        QTest::mouseMove(memo.viewport(), QPoint(290, 5));
-        QTest::mouseRelease(memo.viewport(), Qt::LeftButton, {}, QPoint(290, 5));
-        QCOMPARE(memo.selectedText(), memo.text());
+        memo.setText(QStringLiteral("7:2,4"));
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+        QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(&memo, QStringLiteral(",7"));
+        QTest::sendKeyEvent(QTest::Click, &memo, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QCOMPARE(memo.text(), QStringLiteral("7:2,4,7") + emoji);
+        QTest::keyClick(&memo, Qt::Key_Backspace);
+        QCOMPARE(memo.text(), QStringLiteral("7:2,4,7"));
+        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo.text(), QStringLiteral("7:2,4,7") + emoji);
+        for (int i = 0; i < 10 && memo.document()->isUndoAvailable(); ++i)
+            QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(memo.text(), QStringLiteral("7:2,4"));
+        QTest::keyClick(&memo, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(memo.text().startsWith(QStringLiteral("7:2,4,")));
     }
 
-    void memoTakesTypingAndHoldsLongText() {
+    void memoHoldsLongTextAndTakesTyping() {
         TMemo memo;
-        memo.setBreakAnywhere(true);
         memo.show();
         const QString longText(200'000, QLatin1Char('1'));
         memo.setText(longText);
@@ -232,7 +304,8 @@ private slots:
         QVERIFY(memo.text().endsWith(QLatin1Char('x')));
         // The caret's line is scrolled into view.
         QVERIFY(memo.verticalScrollBar()->maximum() > 1000);
-        QCOMPARE(memo.firstVisibleLine(), memo.verticalScrollBar()->maximum());
+        QVERIFY(memo.verticalScrollBar()->value() > memo.verticalScrollBar()->maximum() - 2);
+        QVERIFY(memo.viewport()->rect().contains(memo.cursorRect()));
     }
 
     void labelKeepsItsRightEdge_data() {

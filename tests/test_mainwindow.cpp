@@ -53,7 +53,7 @@ private slots:
 
     void answerLineAfterClicks() {
         QStringList writes;
-        connect(Form1->Memo1, &TMemo::changed, this, [&] { writes << Form1->Memo1->text(); });
+        connect(Form1->Memo1, &TMemo::textChanged, this, [&] { writes << Form1->Memo1->text(); });
         FormFixture::clickCell(5);
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
         FormFixture::clickCell(12);
@@ -73,7 +73,7 @@ private slots:
     }
 
     void resetBeforeAnyClickLeavesTheLineEmpty() {
-        QSignalSpy writes(Form1->Memo1, &TMemo::changed);
+        QSignalSpy writes(Form1->Memo1, &TMemo::textChanged);
         QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
         QCOMPARE(writes.count(), 0);
         QCOMPARE(Form1->Memo1->text(), QString());

@@ -1,6 +1,7 @@
 // The windows under a real X server and window manager: placement, focus, and closing and
 // clicking through the X server itself (xdotool and wmctrl), where Qt's offscreen platform
 // would hide what the window manager does.
+#include <QAccessible>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -235,6 +236,43 @@ private slots:
             lateWindowManager.terminate();
             lateWindowManager.waitForFinished();
         }
+    }
+
+    // Last: once Qt has joined the accessibility bus it stays there for the rest of the run.
+    void answerLineTellsScreenReadersWhatChanged() {
+        // Qt's text events for the answer line, as its accessibility bridge gets them after real
+        // clicks: played back on the empty line, they give the line the player sees.
+        static QString heard;
+        static QList<QAccessible::Event> kinds;
+        heard.clear();
+        kinds.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            if (event->object() != Form1->Memo1) return;
+            if (event->type() == QAccessible::TextInserted) {
+                const auto* insert = static_cast<QAccessibleTextInsertEvent*>(event);
+                heard.insert(insert->changePosition(), insert->textInserted());
+            } else if (event->type() == QAccessible::TextRemoved) {
+                const auto* remove = static_cast<QAccessibleTextRemoveEvent*>(event);
+                heard.remove(remove->changePosition(), remove->textRemoved().size());
+            } else if (event->type() == QAccessible::TextUpdated) {
+                const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+                heard.replace(update->changePosition(), update->textRemoved().size(), update->textInserted());
+            } else {
+                return;
+            }
+            kinds << event->type();
+        });
+        // As a screen reader does, start the session's accessibility bus; Qt then joins it.
+        QVERIFY(run(QStringLiteral("dbus-send"),
+                    {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
+                     QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")}));
+        QTRY_VERIFY(QAccessible::isActive());
+        for (int cell : {5, 12, 3}) QVERIFY(clickAt(Form1, FormFixture::cellCentre(cell)));
+        QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("3:5,12,3"));
+        QAccessible::installUpdateHandler(nullptr);
+        QCOMPARE(heard, Form1->Memo1->text());
+        // Each new answer replaces the line's text: a text-update event.
+        QVERIFY(kinds.contains(QAccessible::TextUpdated));
     }
 
 private:
