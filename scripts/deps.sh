@@ -23,8 +23,7 @@ test_packages=(
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
     weston qt6-wayland                    # the game as a native Wayland client under headless weston
     qt6-base-private-dev                  # the Wayland probe sends close requests the way the platform does
-    dbus-daemon at-spi2-core              # a session bus and the accessibility bus on it
-    python3-pyatspi                       # reads that bus as a screen reader does
+    python3-pyatspi                       # reads the accessibility bus as a screen reader does
 )
 
 web_packages=(
