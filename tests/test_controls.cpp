@@ -12,6 +12,7 @@
 #include "tbitbtn.h"
 #include "tedit.h"
 #include "tform.h"
+#include "timage.h"
 #include "tlabel.h"
 #include "tmemo.h"
 
@@ -372,6 +373,27 @@ private slots:
         QCOMPARE_GT(plainFace.green(), 150);
         QCOMPARE_LT(tintedFace.green(), 120);  // drawn with its own red button colour
         QCOMPARE_GT(tintedFace.red(), 150);
+    }
+
+    void aNamedPictureSizesItsControlWhenFirstPainted() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString pictureFile = folder.filePath(QStringLiteral("picture.png"));
+        QImage drawn(30, 20, QImage::Format_RGB32);
+        drawn.fill(Qt::darkGreen);
+        QVERIFY(drawn.save(pictureFile));
+        TForm form;
+        auto* image = new TImage(&form);
+        image->setGeometry(4, 4, 10, 10);  // as the window description places it
+        image->setPictureFile(pictureFile);
+        // Asking for the picture decodes it but leaves the control as placed.
+        QCOMPARE(image->picture().size(), QSize(30, 20));
+        QCOMPARE(image->size(), QSize(10, 10));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(image->size(), QSize(30, 20));
+        QCOMPARE(image->pos(), QPoint(4, 4));
+        QCOMPARE(image->grab().toImage().pixelColor(15, 10), QColor(Qt::darkGreen));
     }
 
     void enterAndSpacePressAButton_data() {
