@@ -36,6 +36,15 @@ void select(QPlainTextEdit& edit, int anchor, int caret) {
     edit.setTextCursor(cursor);
 }
 
+// A PNG of one colour in `folder`; empty if it could not be written.
+QString writePicture(const QTemporaryDir& folder, QSize size, const QColor& colour) {
+    if (!folder.isValid()) return {};
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString file = folder.filePath(QStringLiteral("picture.png"));
+    return picture.save(file) ? file : QString();
+}
+
 }  // namespace
 
 class TestControls : public QObject {
@@ -351,11 +360,8 @@ private slots:
     void glyphButtonsWithAnotherPaletteDrawTheirOwnFace() {
         // Glyph buttons share a cached picture of their face; the cache must tell palettes apart.
         QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString glyphFile = folder.filePath(QStringLiteral("glyph.png"));
-        QImage glyph(9, 9, QImage::Format_RGB32);
-        glyph.fill(Qt::darkBlue);
-        QVERIFY(glyph.save(glyphFile));
+        const QString glyphFile = writePicture(folder, QSize(9, 9), Qt::darkBlue);
+        QVERIFY(!glyphFile.isEmpty());
         TForm form;
         auto* plain = new TBitBtn(&form);
         auto* tinted = new TBitBtn(&form);
@@ -376,15 +382,12 @@ private slots:
     }
 
     void aNamedPictureSizesItsControlWhenFirstPainted() {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString pictureFile = folder.filePath(QStringLiteral("picture.png"));
-        QImage drawn(30, 20, QImage::Format_RGB32);
-        drawn.fill(Qt::darkGreen);
-        QVERIFY(drawn.save(pictureFile));
         TForm form;
         auto* image = new TImage(&form);
         image->setGeometry(4, 4, 10, 10);  // as the window description places it
+        QTemporaryDir folder;
+        const QString pictureFile = writePicture(folder, QSize(30, 20), Qt::darkGreen);
+        QVERIFY(!pictureFile.isEmpty());
         image->setPictureFile(pictureFile);
         // Asking for the picture decodes it but leaves the control as placed.
         QCOMPARE(image->picture().size(), QSize(30, 20));
