@@ -13,6 +13,7 @@ public:
 
     std::string text() const override { return control_->text().toStdString(); }
     void setText(std::string_view text) override { control_->setText(fromStd(text)); }
+    bool isEmpty() const override { return control_->text().isEmpty(); }
     void append(std::string_view suffix) override {
         if constexpr (requires { control_->append(QStringView()); })
             control_->append(fromStd(suffix));
