@@ -52,19 +52,14 @@ void TImage::setPictureFile(const QString& fileName) {
     update();
 }
 
-void TImage::ensurePicture() const {
-    if (!pending_) return;
-    pending_ = false;
-    const_cast<TImage*>(this)->setPicture(loadPicture(pictureFile_, devicePixelRatioF()));
-}
-
 QPixmap TImage::picture() const {
-    ensurePicture();
-    return picture_;
+    // Not yet painted: the decoded picture without keeping it; painting keeps it and sizes the
+    // control.
+    return pending_ ? loadPicture(pictureFile_, devicePixelRatioF()) : picture_;
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    ensurePicture();
+    if (pending_) setPicture(loadPicture(pictureFile_, devicePixelRatioF()));
     if (picture_.isNull()) return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);

@@ -38,9 +38,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void ensurePicture() const;
     QPixmap picture_;
-    mutable bool pending_ = false;
+    bool pending_ = false;
     QString pictureFile_;
     bool pressed_ = false;
 };

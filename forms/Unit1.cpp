@@ -34,7 +34,7 @@ public:
     puzzle::CoinButtons& coins() override { return *this; }
     puzzle::TextField& countField() override { return count_; }
     puzzle::TextField& sequenceField() override { return sequence_; }
-    QtTextField& answerLine() { return answerLine_; }
+    puzzle::TextField& answerLine() { return answerLine_; }
 
     bool isShown(int button) const override { return !form_.coinButton(button)->isHidden(); }
     void setShown(int button, bool shown) override {

@@ -12,6 +12,7 @@
 #include "tbitbtn.h"
 #include "tedit.h"
 #include "tform.h"
+#include "timage.h"
 #include "tlabel.h"
 #include "tmemo.h"
 
@@ -33,6 +34,15 @@ void select(QPlainTextEdit& edit, int anchor, int caret) {
     cursor.setPosition(anchor);
     cursor.setPosition(caret, QTextCursor::KeepAnchor);
     edit.setTextCursor(cursor);
+}
+
+// A PNG of one colour in `folder`; empty if it could not be written.
+QString writePicture(const QTemporaryDir& folder, QSize size, const QColor& colour) {
+    if (!folder.isValid()) return {};
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString file = folder.filePath(QStringLiteral("picture.png"));
+    return picture.save(file) ? file : QString();
 }
 
 }  // namespace
@@ -350,11 +360,8 @@ private slots:
     void glyphButtonsWithAnotherPaletteDrawTheirOwnFace() {
         // Glyph buttons share a cached picture of their face; the cache must tell palettes apart.
         QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString glyphFile = folder.filePath(QStringLiteral("glyph.png"));
-        QImage glyph(9, 9, QImage::Format_RGB32);
-        glyph.fill(Qt::darkBlue);
-        QVERIFY(glyph.save(glyphFile));
+        const QString glyphFile = writePicture(folder, QSize(9, 9), Qt::darkBlue);
+        QVERIFY(!glyphFile.isEmpty());
         TForm form;
         auto* plain = new TBitBtn(&form);
         auto* tinted = new TBitBtn(&form);
@@ -372,6 +379,24 @@ private slots:
         QCOMPARE_GT(plainFace.green(), 150);
         QCOMPARE_LT(tintedFace.green(), 120);  // drawn with its own red button colour
         QCOMPARE_GT(tintedFace.red(), 150);
+    }
+
+    void aNamedPictureSizesItsControlWhenFirstPainted() {
+        TForm form;
+        auto* image = new TImage(&form);
+        image->setGeometry(4, 4, 10, 10);  // as the window description places it
+        QTemporaryDir folder;
+        const QString pictureFile = writePicture(folder, QSize(30, 20), Qt::darkGreen);
+        QVERIFY(!pictureFile.isEmpty());
+        image->setPictureFile(pictureFile);
+        // Asking for the picture decodes it but leaves the control as placed.
+        QCOMPARE(image->picture().size(), QSize(30, 20));
+        QCOMPARE(image->size(), QSize(10, 10));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(image->size(), QSize(30, 20));
+        QCOMPARE(image->pos(), QPoint(4, 4));
+        QCOMPARE(image->grab().toImage().pixelColor(15, 10), QColor(Qt::darkGreen));
     }
 
     void enterAndSpacePressAButton_data() {

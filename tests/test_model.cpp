@@ -29,7 +29,6 @@ struct Model {
     QString sequence;
     bool turkish = false;
     bool solved = false;
-    bool everSolvedSinceReset = false;
     int openInstructions = 0;  // 0 none, 2 Turkish, 3 English
     bool lineEdited = false;   // the player typed into the answer line since it was last written
 

@@ -58,16 +58,11 @@ public:
     Field(std::string name, std::vector<std::string>* log, std::string start = {})
         : name_(std::move(name)), log_(log), text_(std::move(start)) {}
     std::string text() const override { return text_; }
-    bool isEmpty() const override { return text_.empty(); }
     void setText(std::string_view text) override {
         if (text == text_) return;
         text_ = text;
         if (onChange) onChange();
         if (log_) log_->push_back(name_ + "=" + text_);
-    }
-    void append(std::string_view suffix) override { setText(text_ + std::string(suffix)); }
-    void setJoined(const TextField& head, std::string_view separator, const TextField& tail) override {
-        setText(head.text() + std::string(separator) + tail.text());
     }
     std::function<void()> onChange;
 
