@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser version of Heads-Tails (installing what is missing) into build-web/site/ and
 # serves it on http://127.0.0.1:8080/ (PORT to change). The site is static files: any web server
 # can host that folder.

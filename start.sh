@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Heads-Tails (installing what is missing): the game and heads-tails-check, then starts the game.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything with warnings as errors and runs every test, runs the answer-line fuzzer
 # (built by clang), then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs the suite once more (installing whatever is missing first).

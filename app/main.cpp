@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point: create the windows, run the event loop until the main window closes.
 #include <QApplication>
 #include <QList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up in order: the look, Form1 shown, Form2 and Form3 hidden.
 #include "startup.h"
 

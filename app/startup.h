@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the application's look, and the three windows created in order and owned until the
 // program ends.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the game many times and counts the starts whose main window ended centred on the
 # screen, frame included, and the starts whose frame moved after it was first mapped (a jump
 # the player would see).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures one coin click through the real main window, with the repaint it causes, after a history of 0 to 30,000 clicks.
 //
 // The answer line grows with every click and is laid out whole each time, so a click costs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Compares start-up time (process start to the main window's first paint) and peak memory of the game with sgt-flip.
 #
 # usage: bench/startup.sh [-n RUNS] [-w WAIT_MS] [-B BUILD_DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window-timer: starts a program under X11 and reports how long its window took to be mapped
 // and first painted, then the process's CPU time, peak memory and shared libraries.
 //

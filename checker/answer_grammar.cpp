@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer line's grammar as a state machine over its content characters.
 #include "answer_grammar.h"
 

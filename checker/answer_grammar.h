@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar of an answer line's content, between the blanks around it: the count, ':', the
 // cells joined by ',', and the replay of those cells on the board.
 #pragma once

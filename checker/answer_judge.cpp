@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer-line judge: a line's edges (blanks, carriage return, byte-order mark) and its first
 // character that is not ASCII; the content goes to the grammar.
 #include "answer_judge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Judges one answer line, fed in pieces of any size, in constant memory.
 //
 // An answer line is the click count in decimal, ':', then the clicked cells 1-16 in click order,

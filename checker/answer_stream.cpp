@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line splitting for the answer judge: a line ends at each line feed and at the end of the stream.
 #include "answer_stream.h"
 

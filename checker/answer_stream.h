@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splits a stream of bytes, arriving in chunks of any size, into answer lines and judges each.
 #pragma once
 

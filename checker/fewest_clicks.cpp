@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finds the shortest solution by trying every set of distinct cells against the board rules.
 #include "fewest_clicks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fewest clicks that solve the board from the start position, found by trying every set.
 #pragma once
 

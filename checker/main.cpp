@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // heads-tails-check: judges Heads-Tails answer lines from files or standard input.
 #include "answer_stream.h"
 #include "verdict_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 decoding by the well-formed byte sequences of Unicode's table 3-7.
 #include "utf8.h"
 

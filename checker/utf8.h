@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 decoding of one character, shared by the answer judge and the JSON writer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A line's verdict: valid, with what its replay gives, or invalid, with where and why.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text and JSON renderings of verdicts and of the summary.
 #include "verdict_format.h"
 

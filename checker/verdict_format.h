@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checker's output: verdicts and the summary as text or as JSON Lines.
 #pragma once
 

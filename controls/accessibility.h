@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What our controls share in telling a screen reader about themselves.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting one colour of a widget's palette in every colour group, as a control's font colour.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picking, reading and sharing the picture for a pixel density.
 #include "picturefile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures by file name, at the screen's pixel density: "name@2x.ext" beside "name.ext" is the
 // same picture drawn for a device pixel ratio of 2 (Qt's naming), and is used where it helps.
 #pragma once

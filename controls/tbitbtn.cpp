@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TBitBtn: glyph transparency, Enter to press, the focus rule on hiding, and the press action.
 #include "tbitbtn.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TBitBtn: a push button that shows a glyph or a caption.
 //
 // Where it departs from QPushButton:

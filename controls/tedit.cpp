@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TEdit: the field's text, its change event, and the lazily created line editor.
 #include "tedit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TEdit: a single-line text field whose text is the record it holds.
 //
 // Where it departs from QLineEdit:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm: window flags, first-show centring, the show and close events, and Tab from the window.
 #include "tform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TForm: a top-level window with a fixed client area and chosen title-bar buttons.
 //
 // Where it departs from QWidget:

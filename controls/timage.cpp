@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TImage: painting, auto-size, the click event and what a screen reader is told.
 #include "timage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TImage: a picture that sizes itself to its picture and reports clicks.
 //
 // A click is a left press and release over the picture, as on a button; the picture is drawn at

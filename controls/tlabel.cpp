@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLabel: sizing to the caption around a fixed edge.
 #include "tlabel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TLabel: a caption that sizes itself to its text.
 //
 // Where it departs from QLabel: setting the caption resizes the label to the text; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMemo: a new text set without laying it out, the choice of wrapping, the colours.
 #include "tmemo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TMemo: a multi-line text box, Qt's own, as the program's answer line and instructions boxes.
 //
 // Where it departs from QPlainTextEdit:

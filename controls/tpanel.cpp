@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TPanel: a container with the window's background.
 #include "tpanel.h"
 

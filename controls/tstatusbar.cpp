@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TStatusBar: the simple text, drawn in one recessed panel.
 #include "tstatusbar.h"
 

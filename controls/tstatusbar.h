@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TStatusBar: a status bar showing one simple text across its whole width.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window manager's frame reports on X11: _NET_FRAME_EXTENTS and _NET_REQUEST_FRAME_EXTENTS.
 #include "wmframe.h"
 

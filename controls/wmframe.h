@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an X11 window manager says about the frame it puts around a top-level window.
 //
 // Qt learns a window's frame on X11 only after the window is mapped, and until the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's handlers: they run the click and Reset sequences of the puzzle rules on the
 // window's own controls, switch the language and open the instructions.
 #include "Unit1.h"

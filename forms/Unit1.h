@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the coin grid, the answer line, Reset, the flags and the Instructions button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Turkish instructions window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program-wide reference to the English instructions window, set once at start-up.
 #include "Unit3.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The English instructions window.
 #pragma once
 

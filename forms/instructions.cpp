@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instructions windows' common settings.
 #include "instructions.h"
 

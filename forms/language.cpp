@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two columns of texts. The Instructions captions here are the ones the Instructions button
 // compares with, so the two can never differ.
 #include "language.h"

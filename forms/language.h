@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's texts in English and in Turkish: the five it shows, in the order a switch
 // writes them, and the words a screen reader is told in the language shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer record's text fields on the window: TEdit and TMemo seen as puzzle::TextField.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Test: the generated launcher entry passes desktop-file-validate and carries the game's keys in both languages.
 # Usage: check-desktop-entry.sh DESKTOP_FILE
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Test: `cmake --install` into an empty prefix puts every file a desktop needs where it looks for it.
 # Usage: check-install.sh BUILD_DIR APP_ID VERSION ICON_SIZE...
 set -euo pipefail

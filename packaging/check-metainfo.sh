@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Test: the generated AppStream metainfo passes appstreamcli validate and names the right launcher and release.
 # Usage: check-metainfo.sh METAINFO_FILE APP_ID VERSION
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Test: `cpack -G DEB` builds a heads-tails package with the right files and fields that lintian accepts.
 # Usage: check-package.sh CPACK_CONFIG APP_ID VERSION
 set -euo pipefail

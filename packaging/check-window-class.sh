@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Test (under scripts/with-x.sh): the game started as the launcher starts it opens a window whose class is the entry's StartupWMClass.
 # Usage: check-window-class.sh DESKTOP_FILE GAME_BINARY
 # Docks and task bars group the window under the launcher's icon only when the classes match.

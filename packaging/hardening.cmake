@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening flags for every program the package ships: the build asks dpkg-buildflags
 # for them, as debian/rules does with DEB_BUILD_MAINT_OPTIONS=hardening=+all, and adds them to
 # every target. Today that is -D_FORTIFY_SOURCE=2 (with -Wdate-time), -fstack-protector-strong,

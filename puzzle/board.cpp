@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coin board's rules over the coin buttons and over a plain bit set.
 #include "puzzle/board.h"
 

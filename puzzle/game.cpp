@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coin-click and Reset sequences; see game.h for the order of events.
 #include "puzzle/game.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer record's operations.
 #include "puzzle/record.h"
 

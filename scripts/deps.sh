@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that are missing for a purpose: `deps.sh run` (build and play),
 # `deps.sh test` (also everything the test suite needs), `deps.sh bench` (what the start-up
 # measurement needs) or `deps.sh web` (build the browser version). Installs nothing that is present.

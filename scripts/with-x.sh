@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command inside its own virtual X server with a window manager (Xvfb + openbox), for
 # the tests that only a real X server can show: window manager, focus, enabling, closing.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared set-up for tests that drive the real windows: the program's look, and a fresh set of
 // windows for each test.
 #pragma once

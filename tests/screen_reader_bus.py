@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 # The game as a screen reader meets it: over the AT-SPI accessibility bus, in a table of steps.
 #
 # Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):

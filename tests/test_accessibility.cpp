@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader is told, in process: every shown coin says its cell and face in the
 // language shown, the flags are buttons it can press, the answer line is named by its label,
 // reads as editable text and is described as solved once the board is, and the other controls

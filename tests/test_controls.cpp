@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control layer's promises: no event on an unchanged value, synchronous change events,
 // no length limit, and the behaviours each control adds to its Qt widget.
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program started where no display can be opened: one line on stderr saying why, exit
 // status 2, and no crash (Qt on its own aborts with a core dump).
 #include <QProcess>

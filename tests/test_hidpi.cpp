@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // At a device pixel ratio of 2 the pictures come from artwork drawn for it, and the geometry in
 // logical pixels stays as designed. Runs with QT_SCALE_FACTOR=2.
 #include <QTest>

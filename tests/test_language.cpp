@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language switch and the instructions windows, on the offscreen platform.
 #include <QSignalSpy>
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven as a person would: mouse clicks on coins, keys on focused coins, Reset.
 #include <QSignalSpy>
 #include <QTest>

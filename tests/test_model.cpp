@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long random session of what a person can do, checked after every step against a small
 // reference model written here from the rules: a 16-bit board, a count, a sequence, the
 // language, solved, and which instructions window is open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program as a whole: it starts with one window on screen, ends when the window manager
 // closes that window, and says how to get a display when there is none.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coin board and the answer record, on plain stand-ins for the window's controls.
 #include <QTest>
 

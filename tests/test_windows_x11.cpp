@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows under a real X server and window manager: placement, focus, and closing and
 // clicking through the X server itself (xdotool and wmctrl), where Qt's offscreen platform
 // would hide what the window manager does.

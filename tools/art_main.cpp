@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // heads-tails-art OUTDIR: paints every picture the game uses and writes them into OUTDIR.
 #include <QDir>
 #include <QFile>

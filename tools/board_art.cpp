@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the solved-board picture and the application icon from the coin drawing.
 #include "board_art.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solved-board picture and the application icon, both built from the coin drawing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Paints the bimetallic coin: a silver ring with a legend round a gold centre bearing a portrait or a "1".
 #include "coin_art.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coin faces, described once in terms of the coin's radius so every size comes from one drawing.
 #pragma once
 

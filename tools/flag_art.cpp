@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the flags from their construction sheets, scaled to the picture, so small sizes stay true.
 #include "flag_art.h"
 

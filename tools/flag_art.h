@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two language flags: the Union flag and the Turkish flag, drawn at any size.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes BMP, JPEG and PNG files deterministically: same picture, same bytes.
 #include "image_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves pictures in exactly the formats the game loads, with every writer setting fixed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's controls as the rules of puzzle/ see them, over the page's DOM elements.
 //
 // As on the desktop, the state lives in the controls: a coin button is shown when its element

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser version into a folder of static files (default build-web/site): the rules of
 # puzzle/ and web/bindings.cpp compiled to WebAssembly by Debian's em++, and the page written by
 # web/make_site.py from the desktop's window descriptions, texts and pictures.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the page's static files from the desktop game's own sources.
 
 The window descriptions (forms/Unit1.ui, Unit2.ui, Unit3.ui) give every control's place, size,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's event wiring: coin clicks and Reset run the game's own sequences (game.js, the rules
 // of puzzle/ compiled to WebAssembly); the flags and the Instructions button are as on the
 // desktop, with the Instructions caption as the only record of the language shown.

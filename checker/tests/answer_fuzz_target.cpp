@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer entry: arbitrary bytes, and chunk boundaries drawn from them, to the answer judge.
 #include "answer_properties.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The judge's properties over arbitrary bytes, checked with plain aborts so libFuzzer sees them.
 #include "answer_properties.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Properties the judge must have for any bytes at all; shared by the libFuzzer target and the
 // seeded random-bytes test.
 #pragma once

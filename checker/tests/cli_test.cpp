@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the heads-tails-check program: inputs, file names, JSON, exit codes, and constant memory
 // on a line of about 100 MB.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes random answer lines, valid and invalid mixed, for measuring the checker's throughput.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact verdicts, as text and as JSON, for a table of answer lines: every accepted form, every
 // tolerated decoration and every reason for rejection.
 #include "answer_stream.h"

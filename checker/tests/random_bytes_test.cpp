@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Seeded random inputs for the judge's properties: the fuzz check that runs with any compiler.
 #include "answer_properties.h"
 

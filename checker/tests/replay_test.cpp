@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checker's replay of a line agrees with the game's own board rules on the coin buttons.
 #include "answer_stream.h"
 #include "fewest_clicks.h"

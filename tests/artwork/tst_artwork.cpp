@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the committed pictures: headers the game's loaders rely on, what they show, and that the tool redraws them.
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Test: the game as a native Wayland client under headless weston. Its window appears with the
 # right title, app id and fixed size, a coin press and the instructions window work, and closing
 # the main window ends the process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Qt input plugin for the Wayland test, loaded into the unchanged game by
 // QT_QPA_GENERIC_PLUGINS=htwaylandprobe. Headless weston has no seat (no pointer, no keyboard)
 // and Debian's weston ships no protocol to inject input, so this plays the seat from inside:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the browser tests and the measurement share: the site served on a free port of
 // 127.0.0.1 by the same server start-web.sh uses, and Debian's Chromium driven headless.
 import { spawn } from 'node:child_process';

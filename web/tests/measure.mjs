@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the browser version in headless Chromium (not a test: the numbers depend on the
 // machine): bytes of a first visit, first contentful paint, and one coin click's cost after
 // 0 and 10,000 clicks. usage: node measure.mjs SITE_DIR [RUNS]

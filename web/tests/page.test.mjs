@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser version played in headless Chromium with real mouse, keyboard and touch input.
 // HT_SITE names the built site (web/build.sh); the expected texts are read from the desktop's
 // own sources where they live there, so the page cannot drift from them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser version into SITE_DIR and plays it in Debian's headless Chromium (the tests
 # in page.test.mjs). Installs the test's npm packages from package-lock.json when they changed.
 set -euo pipefail

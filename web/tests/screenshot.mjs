@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Takes the README's picture of the browser version: a game in progress, clicked with the mouse.
 // usage: node screenshot.mjs SITE_DIR OUTPUT.png
 import { launch, openPage, serve } from './browser.mjs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coin board: sixteen cells, the face table, and the flip, solved-test and reset rules.
 //
 // The board keeps no state of its own. On the main window its state is which of each cell's two

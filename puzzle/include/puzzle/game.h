@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The coin-click and Reset sequences of the main window.
 //
 // A click on coin button n (1..32) of cell k runs, in this order:

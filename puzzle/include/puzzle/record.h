@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer record: the click count and the answer sequence, held as the texts of two text
 // fields, and the answer line "count:sequence" rebuilt whenever either of them changes.
 #pragma once
