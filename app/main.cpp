@@ -37,9 +37,11 @@ void holdDuringConnect(QtMsgType type, const QMessageLogContext& context, const 
     }
     QStringList reasons;
     for (const HeldMessage& held : heldMessages)
-        if (!held.text.contains(QLatin1String("even though it was found"))) reasons.append(held.text.trimmed());
+        if (!held.text.contains(QLatin1String("even though it was found")))
+            reasons.append(held.text.trimmed());
     if (reasons.isEmpty()) reasons.append(message.section(QLatin1Char('\n'), 0, 0));
-    const QByteArray line = "heads-tails: no display could be opened: " + reasons.join(QLatin1String("; ")).toLocal8Bit() + "\n";
+    const QByteArray line =
+        "heads-tails: no display could be opened: " + reasons.join(QLatin1String("; ")).toLocal8Bit() + "\n";
     std::fputs(line.constData(), stderr);
     std::_Exit(2);
 }
@@ -48,10 +50,11 @@ void holdDuringConnect(QtMsgType type, const QMessageLogContext& context, const 
 
 int main(int, char** argv) {
     if (!haveDisplay()) {
-        std::fputs("heads-tails: no display to open a window on (DISPLAY is not set).\n"
-                   "Start it from a desktop session, or under a virtual X server:\n"
-                   "  xvfb-run -a heads-tails\n",
-                   stderr);
+        std::fputs(
+            "heads-tails: no display to open a window on (DISPLAY is not set).\n"
+            "Start it from a desktop session, or under a virtual X server:\n"
+            "  xvfb-run -a heads-tails\n",
+            stderr);
         return 2;
     }
     // The game needs no GLib main loop (no timers, no other event sources): Qt's own event
@@ -66,7 +69,8 @@ int main(int, char** argv) {
     QApplication app(argc, args);
     qInstallMessageHandler(previousHandler);
     for (const HeldMessage& held : std::as_const(heldMessages))
-        previousHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()), held.text);
+        previousHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.constData()),
+                        held.text);
     heldMessages.clear();
     setUpLook(app);
     Windows windows;

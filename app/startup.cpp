@@ -20,7 +20,8 @@ namespace {
 // does not search; without it Qt falls back to a wider sans font.
 void addTahoma() {
     for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFile::exists(QString::fromLatin1(path))) QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+        if (QFile::exists(QString::fromLatin1(path)))
+            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
 }
 
 QPalette windowsColours() {

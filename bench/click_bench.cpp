@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Measures one coin click through the real main window, with the repaint it causes, after a history of 0 to 30,000 clicks.
+// Measures one coin click through the real main window, with the repaint it causes, after a history of 0 to
+// 30,000 clicks.
 //
 // The answer line grows with every click and is laid out whole each time, so a click costs
 // more the longer a game goes on; the goal is that it costs no more than Qt's own text box
@@ -51,7 +52,9 @@ constexpr int kHistoryBatch = 500;
 
 using Clock = std::chrono::steady_clock;
 
-double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 // Counts paint events on the answer line's viewport and on the coin buttons: a timed click is
 // only valid when the repaint it causes happened within the timed interval.
@@ -69,8 +72,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            if (std::find(memos_.begin(), memos_.end(), watched) != memos_.end()) ++memoPaints;
-            else ++coinPaints;
+            if (std::find(memos_.begin(), memos_.end(), watched) != memos_.end())
+                ++memoPaints;
+            else
+                ++coinPaints;
         }
         return false;
     }
@@ -192,7 +197,7 @@ struct Result {
     long answerChars = 0;
     double median = 0, p90 = 0, clickMedian = 0, repaintMedian = 0;
     double bareMedian = 0;  // setPlainText of the same answer on a plain QPlainTextEdit
-    int late = 0;  // clicks whose repaint needed more than one round of event processing
+    int late = 0;           // clicks whose repaint needed more than one round of event processing
     double memoPaints = 0, coinPaints = 0;
 };
 std::map<long, std::vector<Result>> results;
@@ -302,8 +307,9 @@ void printTable() {
     const Result* base = rows.front().history == 0 ? &rows.front() : nullptr;
     std::printf("\nOne coin click, layout and repaint included: median of %d clicks, median run of %d\n\n",
                 kSamples, kRuns);
-    std::printf("%9s %13s %11s %10s %10s %11s %12s %11s %6s %11s %5s\n", "history", "answer chars", "click us",
-                "p90 us", "click() us", "repaint us", "bare set us", "limit us", "goal", "paints m/c", "late");
+    std::printf("%9s %13s %11s %10s %10s %11s %12s %11s %6s %11s %5s\n", "history", "answer chars",
+                "click us", "p90 us", "click() us", "repaint us", "bare set us", "limit us", "goal",
+                "paints m/c", "late");
     bool allMet = base != nullptr;
     for (const Result& r : rows) {
         // A click may cost what Qt needs to show its answer plus what a click costs anyway.
@@ -317,24 +323,26 @@ void printTable() {
         }
         char paintsText[32];
         std::snprintf(paintsText, sizeof paintsText, "%.1f/%.1f", r.memoPaints, r.coinPaints);
-        std::printf("%9ld %13ld %11.1f %10.1f %10.1f %11.1f %12.1f %11s %6s %11s %5d\n", r.history, r.answerChars,
-                    r.median, r.p90, r.clickMedian, r.repaintMedian, r.bareMedian, limit, goal, paintsText, r.late);
+        std::printf("%9ld %13ld %11.1f %10.1f %10.1f %11.1f %12.1f %11s %6s %11s %5d\n", r.history,
+                    r.answerChars, r.median, r.p90, r.clickMedian, r.repaintMedian, r.bareMedian, limit, goal,
+                    paintsText, r.late);
     }
-    std::printf("\nbare set: setPlainText of the same answer on a plain QPlainTextEdit, with its repaint;\n"
-                "limit: %.1f x (bare set + the click at 0 clicks); paints m/c: paint events per click on the\n"
-                "answer line / on the coin buttons; late: clicks whose repaint needed more than one round\n"
-                "of event processing.\n",
-                kOverQt);
+    std::printf(
+        "\nbare set: setPlainText of the same answer on a plain QPlainTextEdit, with its repaint;\n"
+        "limit: %.1f x (bare set + the click at 0 clicks); paints m/c: paint events per click on the\n"
+        "answer line / on the coin buttons; late: clicks whose repaint needed more than one round\n"
+        "of event processing.\n",
+        kOverQt);
     if (base) std::printf("\nEvery click within its limit: %s.\n", allMet ? "met" : "MISSED");
     const auto at = [&](long history) -> const Result* {
         for (const Result& r : rows)
             if (r.history == history) return &r;
         return nullptr;
     };
-    if (const Result *from = at(10000), *to = at(30000); from && to && from->median > 0) {
+    if (const Result* from = at(10000), *to = at(30000); from && to && from->median > 0) {
         const double growth = to->median / from->median;
-        std::printf("From 10,000 to 30,000 clicks: %.2fx (at most linear, %.1fx): %s.\n", growth, kLinearGrowth,
-                    growth <= kLinearGrowth ? "met" : "MISSED");
+        std::printf("From 10,000 to 30,000 clicks: %.2fx (at most linear, %.1fx): %s.\n", growth,
+                    kLinearGrowth, growth <= kLinearGrowth ? "met" : "MISSED");
     }
 }
 

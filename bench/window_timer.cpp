@@ -42,7 +42,9 @@ double nowMs() {
 }
 
 // X errors are expected: a window may be destroyed between its CreateNotify and our requests.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 long windowPid(Display* display, Window window) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
@@ -67,8 +69,8 @@ std::string windowTitle(Display* display, Window window) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 8)
         title.assign(reinterpret_cast<char*>(data), count);
     if (data) XFree(data);
@@ -113,7 +115,8 @@ int sharedObjects(long pid) {
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t path = line.find('/');
-        if (path != std::string::npos && line.find(".so", path) != std::string::npos) objects.insert(line.substr(path));
+        if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+            objects.insert(line.substr(path));
     }
     return static_cast<int>(objects.size());
 }
@@ -142,10 +145,17 @@ int main(int argc, char** argv) {
     int option = 0;
     while ((option = getopt(argc, argv, "t:w:T:")) != -1) {
         switch (option) {
-        case 't': title = optarg; break;
-        case 'w': waitMs = std::atol(optarg); break;
-        case 'T': timeoutS = std::atol(optarg); break;
-        default: return usage();
+        case 't':
+            title = optarg;
+            break;
+        case 'w':
+            waitMs = std::atol(optarg);
+            break;
+        case 'T':
+            timeoutS = std::atol(optarg);
+            break;
+        default:
+            return usage();
         }
     }
     if (optind >= argc || waitMs < 0 || timeoutS <= 0) return usage();
@@ -208,8 +218,8 @@ int main(int argc, char** argv) {
                 follow(window);
                 // It may have been mapped (and exposed) before we listened.
                 XWindowAttributes attributes;
-                if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state != IsUnmapped &&
-                    ours(window))
+                if (XGetWindowAttributes(display, window, &attributes) &&
+                    attributes.map_state != IsUnmapped && ours(window))
                     mapped(window, true);
             } else if (event.type == MapNotify && target == None && event.xmap.event == event.xmap.window &&
                        ours(event.xmap.window)) {
@@ -243,8 +253,8 @@ int main(int argc, char** argv) {
     usleep(static_cast<useconds_t>(waitMs * 1000));
     const long pid = windowPid(display, target) > 0 ? windowPid(display, target) : child;
     const std::string hwm = procField(pid, "status", "VmHWM:");
-    std::printf("map_ms=%.1f paint_ms=%.1f cpu_ms=%.0f vmhwm_kb=%ld so_mapped=%d\n", mapMs, paintMs, cpuMs(pid),
-                std::atol(hwm.c_str()), sharedObjects(pid));
+    std::printf("map_ms=%.1f paint_ms=%.1f cpu_ms=%.0f vmhwm_kb=%ld so_mapped=%d\n", mapMs, paintMs,
+                cpuMs(pid), std::atol(hwm.c_str()), sharedObjects(pid));
     std::fflush(stdout);
     endProgram(child);
     XCloseDisplay(display);

@@ -15,7 +15,9 @@ namespace {
 constexpr std::uint64_t kLargestCount = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t kHighestCell = puzzle::kCellCount;
 
-bool isDigit(char character) { return character >= '0' && character <= '9'; }
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
 
 // "U+00E9": a name that is plain ASCII, so no output can be garbled by what was pasted.
 std::string codePointName(char32_t character) {
@@ -75,39 +77,38 @@ std::optional<InvalidLine> AnswerGrammar::step(char character, std::uint64_t col
     lastColumn_ = column;
     const bool digit = isDigit(character);
     switch (state_) {
-        case State::Start:
-            if (digit) {
-                count_.start(character, column, kLargestCount);
-                return moveTo(State::Count);
-            }
-            if (character == ':')
-                return InvalidLine{Problem::MissingCount, column, "missing count before ':'"};
-            break;
-        case State::Count:
-            if (digit) {
-                if (count_.startsWithZero())
-                    return InvalidLine{Problem::LeadingZero, count_.column, "leading zero in the count"};
-                count_.add(character, kLargestCount);
-                return std::nullopt;
-            }
-            if (character == ':') return moveTo(State::AfterColon);
-            if (character == ',')
-                return InvalidLine{Problem::MissingColon, column, "missing ':' after the count"};
-            break;
-        case State::AfterColon:
-        case State::AfterComma:
-            if (digit) return startCell(character, column);
-            if (character == ',') return InvalidLine{Problem::EmptyEntry, column, "empty cell entry"};
-            break;
-        case State::Cell:
-            // Only digits reach here: endNumber has ended the cell at anything else.
-            if (cell_.startsWithZero())
-                return InvalidLine{Problem::LeadingZero, cell_.column, "leading zero in a cell number"};
-            cell_.add(character, kHighestCell);
+    case State::Start:
+        if (digit) {
+            count_.start(character, column, kLargestCount);
+            return moveTo(State::Count);
+        }
+        if (character == ':') return InvalidLine{Problem::MissingCount, column, "missing count before ':'"};
+        break;
+    case State::Count:
+        if (digit) {
+            if (count_.startsWithZero())
+                return InvalidLine{Problem::LeadingZero, count_.column, "leading zero in the count"};
+            count_.add(character, kLargestCount);
             return std::nullopt;
-        case State::CellEnded:
-            if (character == ',') return moveTo(State::AfterComma);
-            break;
+        }
+        if (character == ':') return moveTo(State::AfterColon);
+        if (character == ',')
+            return InvalidLine{Problem::MissingColon, column, "missing ':' after the count"};
+        break;
+    case State::AfterColon:
+    case State::AfterComma:
+        if (digit) return startCell(character, column);
+        if (character == ',') return InvalidLine{Problem::EmptyEntry, column, "empty cell entry"};
+        break;
+    case State::Cell:
+        // Only digits reach here: endNumber has ended the cell at anything else.
+        if (cell_.startsWithZero())
+            return InvalidLine{Problem::LeadingZero, cell_.column, "leading zero in a cell number"};
+        cell_.add(character, kHighestCell);
+        return std::nullopt;
+    case State::CellEnded:
+        if (character == ',') return moveTo(State::AfterComma);
+        break;
     }
     return unexpectedCharacter(static_cast<unsigned char>(character), column);
 }
@@ -140,26 +141,25 @@ Verdict AnswerGrammar::finish() {
     if (std::optional<InvalidLine> rejection = endNumber()) return std::move(*rejection);
     const std::uint64_t endColumn = lastColumn_ + 1;
     switch (state_) {
-        case State::Start:
-            return InvalidLine{Problem::EmptyLine, 1, "empty line"};
-        case State::Count:
-            return InvalidLine{Problem::MissingColon, endColumn, "missing ':' after the count"};
-        case State::AfterComma:
-            return InvalidLine{Problem::EmptyEntry, endColumn,
-                               "empty cell entry at the end of the line"};
-        case State::AfterColon:
-        case State::Cell:  // ended above
-        case State::CellEnded:
-            break;
+    case State::Start:
+        return InvalidLine{Problem::EmptyLine, 1, "empty line"};
+    case State::Count:
+        return InvalidLine{Problem::MissingColon, endColumn, "missing ':' after the count"};
+    case State::AfterComma:
+        return InvalidLine{Problem::EmptyEntry, endColumn, "empty cell entry at the end of the line"};
+    case State::AfterColon:
+    case State::Cell:  // ended above
+    case State::CellEnded:
+        break;
     }
     if (count_.tooLarge)
         return InvalidLine{Problem::CountMismatch, endColumn,
-                           "count of " + std::to_string(count_.digits) +
-                               " digits is too large for the " + cellsText(cells_) + " given"};
-    if (cells_ != count_.value)
-        return InvalidLine{Problem::CountMismatch, endColumn,
-                           "count " + std::to_string(count_.value) + " does not match the " +
+                           "count of " + std::to_string(count_.digits) + " digits is too large for the " +
                                cellsText(cells_) + " given"};
+    if (cells_ != count_.value)
+        return InvalidLine{
+            Problem::CountMismatch, endColumn,
+            "count " + std::to_string(count_.value) + " does not match the " + cellsText(cells_) + " given"};
     const bool solves = position_.solved();
     return ValidLine{cells_, position_, solves, solves && cells_ == fewestClicks(), 0};
 }

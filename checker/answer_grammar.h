@@ -57,8 +57,8 @@ private:
         static constexpr std::size_t kShownDigits = 20;
         std::uint64_t column = 0;  // of its first digit
         std::uint64_t digits = 0;
-        std::uint64_t value = 0;   // exact while not tooLarge
-        bool tooLarge = false;     // above the limit it was read with; value stops growing
+        std::uint64_t value = 0;        // exact while not tooLarge
+        bool tooLarge = false;          // above the limit it was read with; value stops growing
         char shown[kShownDigits] = {};  // its first digits, to name it
 
         void start(char digit, std::uint64_t at, std::uint64_t limit);

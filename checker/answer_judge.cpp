@@ -90,20 +90,20 @@ void LineJudge::onNonAscii(char byte) {
     const Utf8Character decoded = decodeUtf8(nonAscii_);
     const std::uint64_t column = column_ + 1;
     switch (decoded.status) {
-        case Utf8Character::Status::Incomplete:
+    case Utf8Character::Status::Incomplete:
+        return;
+    case Utf8Character::Status::Invalid:
+        rejection_ = invalidUtf8(static_cast<unsigned char>(nonAscii_.front()), column);
+        return;
+    case Utf8Character::Status::Complete:
+        if (byteOrderMarkAllowed_ && decoded.codePoint == U'\uFEFF') {
+            trimmed_ |= kByteOrderMark;
+            byteOrderMarkAllowed_ = false;
+            nonAscii_.clear();
             return;
-        case Utf8Character::Status::Invalid:
-            rejection_ = invalidUtf8(static_cast<unsigned char>(nonAscii_.front()), column);
-            return;
-        case Utf8Character::Status::Complete:
-            if (byteOrderMarkAllowed_ && decoded.codePoint == U'\uFEFF') {
-                trimmed_ |= kByteOrderMark;
-                byteOrderMarkAllowed_ = false;
-                nonAscii_.clear();
-                return;
-            }
-            rejection_ = unexpectedCharacter(decoded.codePoint, column);
-            return;
+        }
+        rejection_ = unexpectedCharacter(decoded.codePoint, column);
+        return;
     }
 }
 

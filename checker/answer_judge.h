@@ -48,8 +48,8 @@ private:
     std::string nonAscii_;  // the bytes so far of the first character that is not ASCII
 
     std::uint8_t trimmed_ = 0;
-    std::uint64_t column_ = 0;          // of the last character read
-    std::uint64_t blankRun_ = 0;        // column of the first blank after content, 0 if none
+    std::uint64_t column_ = 0;    // of the last character read
+    std::uint64_t blankRun_ = 0;  // column of the first blank after content, 0 if none
     bool blankRunIsTab_ = false;
     std::uint64_t carriageReturn_ = 0;  // column of a carriage return, 0 if none
 };

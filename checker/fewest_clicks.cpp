@@ -21,8 +21,7 @@ Shortest findShortest() {
         for (int cell = 1; cell <= puzzle::kCellCount; ++cell)
             if (set & (1U << (cell - 1))) position.click(cell);
         const auto clicks = static_cast<std::uint64_t>(std::popcount(set));
-        if (position.solved() && clicks < best.clicks)
-            best = {clicks, static_cast<std::uint16_t>(set)};
+        if (position.solved() && clicks < best.clicks) best = {clicks, static_cast<std::uint16_t>(set)};
     }
     return best;
 }
@@ -34,7 +33,11 @@ const Shortest& shortest() {
 
 }  // namespace
 
-std::uint64_t fewestClicks() { return shortest().clicks; }
-std::uint16_t fewestSolvingCells() { return shortest().cells; }
+std::uint64_t fewestClicks() {
+    return shortest().clicks;
+}
+std::uint16_t fewestSolvingCells() {
+    return shortest().cells;
+}
 
 }  // namespace checker

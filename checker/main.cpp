@@ -97,8 +97,7 @@ struct Options {
 };
 
 // Judges one input. Returns false, after saying why on stderr, when it cannot be read to the end.
-bool checkInput(const std::string& file, bool nameInText, bool json, Output& out,
-                checker::Summary& summary) {
+bool checkInput(const std::string& file, bool nameInText, bool json, Output& out, checker::Summary& summary) {
     const bool isStandardInput = file == "-";
     const std::string textName = isStandardInput ? "(standard input)" : file;
     int descriptor = STDIN_FILENO;

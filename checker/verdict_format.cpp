@@ -30,18 +30,30 @@ constexpr TrimmedName kTrimmedNames[] = {
 
 std::string_view problemCode(Problem problem) {
     switch (problem) {
-        case Problem::EmptyLine: return "empty-line";
-        case Problem::MissingCount: return "missing-count";
-        case Problem::MissingColon: return "missing-colon";
-        case Problem::LeadingZero: return "leading-zero";
-        case Problem::Sign: return "sign";
-        case Problem::BlankInside: return "blank-inside";
-        case Problem::EmptyEntry: return "empty-entry";
-        case Problem::CellOutOfRange: return "cell-out-of-range";
-        case Problem::CountMismatch: return "count-mismatch";
-        case Problem::ControlCharacter: return "control-character";
-        case Problem::UnexpectedCharacter: return "unexpected-character";
-        case Problem::InvalidUtf8: return "invalid-utf8";
+    case Problem::EmptyLine:
+        return "empty-line";
+    case Problem::MissingCount:
+        return "missing-count";
+    case Problem::MissingColon:
+        return "missing-colon";
+    case Problem::LeadingZero:
+        return "leading-zero";
+    case Problem::Sign:
+        return "sign";
+    case Problem::BlankInside:
+        return "blank-inside";
+    case Problem::EmptyEntry:
+        return "empty-entry";
+    case Problem::CellOutOfRange:
+        return "cell-out-of-range";
+    case Problem::CountMismatch:
+        return "count-mismatch";
+    case Problem::ControlCharacter:
+        return "control-character";
+    case Problem::UnexpectedCharacter:
+        return "unexpected-character";
+    case Problem::InvalidUtf8:
+        return "invalid-utf8";
     }
     return "unknown";
 }
@@ -79,8 +91,8 @@ std::string describe(const Verdict& verdict) {
 
 std::string describe(const Summary& summary) {
     return "summary: " + std::to_string(summary.lines) + (summary.lines == 1 ? " line, " : " lines, ") +
-           std::to_string(summary.valid) + " valid, " + std::to_string(summary.solving) +
-           " solving, " + std::to_string(summary.fewest) + " fewest";
+           std::to_string(summary.valid) + " valid, " + std::to_string(summary.solving) + " solving, " +
+           std::to_string(summary.fewest) + " fewest";
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -112,8 +124,7 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumber,
-                const Verdict& verdict) {
+void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumber, const Verdict& verdict) {
     out += "{\"file\":";
     appendJsonString(out, file);
     out += ",\"line\":" + std::to_string(lineNumber);
@@ -142,8 +153,7 @@ void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumbe
 
 void appendJson(std::string& out, const Summary& summary) {
     out += "{\"summary\":{\"lines\":" + std::to_string(summary.lines) +
-           ",\"valid\":" + std::to_string(summary.valid) +
-           ",\"solving\":" + std::to_string(summary.solving) +
+           ",\"valid\":" + std::to_string(summary.valid) + ",\"solving\":" + std::to_string(summary.solving) +
            ",\"fewest\":" + std::to_string(summary.fewest) + "}}\n";
 }
 

@@ -29,8 +29,7 @@ std::string describe(const Verdict& verdict);
 std::string describe(const Summary& summary);
 
 // One JSON object on one line, with its line feed. The file is "-" for standard input.
-void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumber,
-                const Verdict& verdict);
+void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumber, const Verdict& verdict);
 void appendJson(std::string& out, const Summary& summary);
 
 // A JSON string literal. Bytes that are not UTF-8 become U+FFFD so the output stays valid JSON.

@@ -18,7 +18,8 @@ template <typename Control, typename Interface>
 void installAccessibleInterface() {
     static const bool installed = [] {
         QAccessible::installFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {
-            if (className == QLatin1String(Control::staticMetaObject.className()) && object && object->isWidgetType())
+            if (className == QLatin1String(Control::staticMetaObject.className()) && object &&
+                object->isWidgetType())
                 return new Interface(static_cast<Control*>(object));
             return nullptr;
         });

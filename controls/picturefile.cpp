@@ -27,8 +27,8 @@ QPixmap readPicture(const QString& fileName) {
 QPixmap loadPicture(const QString& fileName, qreal devicePixelRatio) {
     if (devicePixelRatio > 1.0) {
         const QFileInfo info(fileName);
-        const QString doubled = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") +
-                                info.suffix();
+        const QString doubled =
+            info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") + info.suffix();
         if (QFile::exists(doubled)) {
             QPixmap picture = readPicture(doubled);
             if (!picture.isNull()) {

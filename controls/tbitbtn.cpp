@@ -4,8 +4,8 @@
 
 #include <QAccessibleWidget>
 #include <QBitmap>
-#include <QPixmapCache>
 #include <QKeyEvent>
+#include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -30,7 +30,9 @@ public:
         s.pressed = button()->isDown();
         return s;
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
     void doAction(const QString& action) override {
         if (action != pressAction()) return QAccessibleWidget::doAction(action);
         if (clickWouldReach(button())) button()->animateClick();

@@ -35,7 +35,9 @@ private:
 
 }  // namespace
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { installAccessibleInterface<TImage, TImageAccessible>(); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    installAccessibleInterface<TImage, TImageAccessible>();
+}
 
 void TImage::setPicture(const QPixmap& picture) {
     pending_ = false;
@@ -72,12 +74,17 @@ void TImage::mousePressEvent(QMouseEvent* event) {
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click =
+        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
     if (click) emit clicked();
 }
 
-bool TImage::answersClicks() const { return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked)); }
+bool TImage::answersClicks() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked));
+}
 
-void TImage::click() { emit clicked(); }
+void TImage::click() {
+    emit clicked();
+}

@@ -14,7 +14,9 @@ void TLabel::setCaption(const QString& caption) {
     fitToText();
 }
 
-QColor TLabel::fontColor() const { return palette().color(QPalette::WindowText); }
+QColor TLabel::fontColor() const {
+    return palette().color(QPalette::WindowText);
+}
 
 void TLabel::setFontColor(const QColor& color) {
     if (color == fontColor()) return;

@@ -2,9 +2,9 @@
 // TStatusBar: the simple text, drawn in one recessed panel.
 #include "tstatusbar.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QStyle>
-#include <qdrawutil.h>
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
 

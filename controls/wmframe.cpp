@@ -45,13 +45,16 @@ const Atoms& atoms(xcb_connection_t* c) {
     return a;
 }
 
-xcb_window_t root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+xcb_window_t root(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
 
 std::optional<QMargins> readExtents(xcb_connection_t* c, const QWindow* window) {
     const auto id = xcb_window_t(window->winId());
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         c, xcb_get_property(c, 0, id, atoms(c).frameExtents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
     const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
     // The property holds left, right, top, bottom in device pixels.
     const qreal ratio = window->devicePixelRatio();
@@ -74,7 +77,9 @@ bool answersRequests(xcb_connection_t* c) {
 
 namespace wmframe {
 
-bool reportsFrames() { return connection() != nullptr; }
+bool reportsFrames() {
+    return connection() != nullptr;
+}
 
 std::optional<QMargins> reported(const QWindow* window) {
     xcb_connection_t* c = connection();
@@ -117,10 +122,18 @@ bool isReport(const QByteArray& eventType, const void* message) {
 #else
 
 namespace wmframe {
-bool reportsFrames() { return false; }
-std::optional<QMargins> reported(const QWindow*) { return std::nullopt; }
-std::optional<QMargins> ask(const QWindow*, int) { return std::nullopt; }
-bool isReport(const QByteArray&, const void*) { return false; }
+bool reportsFrames() {
+    return false;
+}
+std::optional<QMargins> reported(const QWindow*) {
+    return std::nullopt;
+}
+std::optional<QMargins> ask(const QWindow*, int) {
+    return std::nullopt;
+}
+bool isReport(const QByteArray&, const void*) {
+    return false;
+}
 }  // namespace wmframe
 
 #endif

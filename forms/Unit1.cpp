@@ -81,29 +81,36 @@ TForm1::~TForm1() = default;
 
 TBitBtn* TForm1::coinButton(int n) const {
     static constexpr TBitBtn* Ui::TForm1::*kButtons[puzzle::kButtonCount] = {
-        &TForm1::BitBtn1,  &TForm1::BitBtn2,  &TForm1::BitBtn3,  &TForm1::BitBtn4,
-        &TForm1::BitBtn5,  &TForm1::BitBtn6,  &TForm1::BitBtn7,  &TForm1::BitBtn8,
-        &TForm1::BitBtn9,  &TForm1::BitBtn10, &TForm1::BitBtn11, &TForm1::BitBtn12,
-        &TForm1::BitBtn13, &TForm1::BitBtn14, &TForm1::BitBtn15, &TForm1::BitBtn16,
-        &TForm1::BitBtn17, &TForm1::BitBtn18, &TForm1::BitBtn19, &TForm1::BitBtn20,
-        &TForm1::BitBtn21, &TForm1::BitBtn22, &TForm1::BitBtn23, &TForm1::BitBtn24,
-        &TForm1::BitBtn25, &TForm1::BitBtn26, &TForm1::BitBtn27, &TForm1::BitBtn28,
-        &TForm1::BitBtn29, &TForm1::BitBtn30, &TForm1::BitBtn31, &TForm1::BitBtn32,
+        &TForm1::BitBtn1,  &TForm1::BitBtn2,  &TForm1::BitBtn3,  &TForm1::BitBtn4,  &TForm1::BitBtn5,
+        &TForm1::BitBtn6,  &TForm1::BitBtn7,  &TForm1::BitBtn8,  &TForm1::BitBtn9,  &TForm1::BitBtn10,
+        &TForm1::BitBtn11, &TForm1::BitBtn12, &TForm1::BitBtn13, &TForm1::BitBtn14, &TForm1::BitBtn15,
+        &TForm1::BitBtn16, &TForm1::BitBtn17, &TForm1::BitBtn18, &TForm1::BitBtn19, &TForm1::BitBtn20,
+        &TForm1::BitBtn21, &TForm1::BitBtn22, &TForm1::BitBtn23, &TForm1::BitBtn24, &TForm1::BitBtn25,
+        &TForm1::BitBtn26, &TForm1::BitBtn27, &TForm1::BitBtn28, &TForm1::BitBtn29, &TForm1::BitBtn30,
+        &TForm1::BitBtn31, &TForm1::BitBtn32,
     };
     return this->*kButtons[n - 1];
 }
 
-void TForm1::FormShow() { Memo1->setFocus(Qt::OtherFocusReason); }
+void TForm1::FormShow() {
+    Memo1->setFocus(Qt::OtherFocusReason);
+}
 
-void TForm1::BitBtnClick(int button) { puzzle::coinClick(*controls_, button); }
+void TForm1::BitBtnClick(int button) {
+    puzzle::coinClick(*controls_, button);
+}
 
-void TForm1::BitBtn33Click() { puzzle::resetClick(*controls_); }
+void TForm1::BitBtn33Click() {
+    puzzle::resetClick(*controls_);
+}
 
 void TForm1::Edit1Change() {
     puzzle::refreshAnswerLine(controls_->countField(), controls_->sequenceField(), controls_->answerLine());
 }
 
-void TForm1::Edit2Change() { Edit1Change(); }
+void TForm1::Edit2Change() {
+    Edit1Change();
+}
 
 const LanguageTexts& TForm1::languageShown() const {
     return BitBtn34->text() == turkishTexts().instructions ? turkishTexts() : englishTexts();
@@ -131,9 +138,13 @@ void TForm1::showTexts(const LanguageTexts& texts) {
     }
 }
 
-void TForm1::Image1Click() { showTexts(englishTexts()); }
+void TForm1::Image1Click() {
+    showTexts(englishTexts());
+}
 
-void TForm1::Image2Click() { showTexts(turkishTexts()); }
+void TForm1::Image2Click() {
+    showTexts(turkishTexts());
+}
 
 // Showing an instructions window disables this one: Form2 and Form3 are application-modal, so
 // until the shown one is closed (hidden) Qt gives this window no mouse or keyboard input and

@@ -19,7 +19,9 @@ void toggle(CoinButtons& buttons, int button) {
 
 }  // namespace
 
-Face frontFace(int cell) { return kFrontFaces[static_cast<std::size_t>(cell - 1)]; }
+Face frontFace(int cell) {
+    return kFrontFaces[static_cast<std::size_t>(cell - 1)];
+}
 
 Face buttonFace(int button) {
     const Face front = frontFace(cellOfButton(button));

@@ -36,9 +36,7 @@ public:
         if (at == QPoint(-1, -1)) at = control->rect().center();
         QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, control->mapTo(Form1, at));
     }
-    static QPoint cellCentre(int cell) {
-        return Form1->coinButton(cell)->geometry().center();
-    }
+    static QPoint cellCentre(int cell) { return Form1->coinButton(cell)->geometry().center(); }
 
 private:
     std::unique_ptr<Windows> windows_;

@@ -13,8 +13,12 @@
 
 namespace {
 
-QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
-QString nameOf(QObject* object) { return accessible(object)->text(QAccessible::Name); }
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+QString nameOf(QObject* object) {
+    return accessible(object)->text(QAccessible::Name);
+}
 
 // A coin's name as the table words it, for the face the independent model says it shows.
 QString expectedCoinName(const LanguageTexts& texts, int cell, puzzle::Face face) {
@@ -114,13 +118,15 @@ private slots:
         // As with a click: the instructions window is modal.
         QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
         QVERIFY(Form3->isVisible());
-        for (QWidget* control : std::initializer_list<QWidget*>{Form1->BitBtn5, Form1->BitBtn33, Form1->BitBtn34, Form1->Image2})
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{Form1->BitBtn5, Form1->BitBtn33, Form1->BitBtn34, Form1->Image2})
             pressThroughAccessibility(control);
         QTest::qWait(300);  // a pressed button clicks after 100 ms
         QCOMPARE(Form1->Memo1->text(), QString());
         QVERIFY(Form1->BitBtn5->isVisible());
         QCOMPARE(Form1->BitBtn34->text(), englishTexts().instructions);
-        QCOMPARE(nameOf(FormFixture::visibleCoin(5)), expectedCoinName(englishTexts(), 5, puzzle::Face::Tails));
+        QCOMPARE(nameOf(FormFixture::visibleCoin(5)),
+                 expectedCoinName(englishTexts(), 5, puzzle::Face::Tails));
         QVERIFY(!Form2->isVisible());
         QVERIFY(Form3->close());
         pressThroughAccessibility(Form1->BitBtn6);
@@ -152,7 +158,8 @@ private slots:
         QAccessibleInterface* picture = accessible(Form1->Image3);
         QVERIFY(!picture->state().invisible);
         QCOMPARE(picture->role(), QAccessible::Graphic);
-        QVERIFY(!picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        QVERIFY(
+            !picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         QCOMPARE(picture->text(QAccessible::Name), englishTexts().solved);
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
         QCOMPARE(picture->text(QAccessible::Name), turkishTexts().solved);

@@ -3,11 +3,11 @@
 // no length limit, and the behaviours each control adds to its Qt widget.
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <random>
 
 #include "tbitbtn.h"
@@ -134,12 +134,15 @@ private slots:
         QTest::addColumn<int>("caret");
         QTest::newRow("from empty") << QString() << QStringLiteral("1:") << 0 << 0;
         QTest::newRow("to empty") << QStringLiteral("0:") << QString() << 2 << 2;
-        QTest::newRow("count") << QStringLiteral("9:1,2,3,4,5,6,7,8,9") << QStringLiteral("10:1,2,3,4,5,6,7,8,9") << 0 << 0;
-        QTest::newRow("cell") << QStringLiteral("10:1,2,3,4,5,6,7,8,9") << QStringLiteral("10:1,2,3,4,5,6,7,8,9,16") << 0 << 0;
+        QTest::newRow("count") << QStringLiteral("9:1,2,3,4,5,6,7,8,9")
+                               << QStringLiteral("10:1,2,3,4,5,6,7,8,9") << 0 << 0;
+        QTest::newRow("cell") << QStringLiteral("10:1,2,3,4,5,6,7,8,9")
+                              << QStringLiteral("10:1,2,3,4,5,6,7,8,9,16") << 0 << 0;
         QTest::newRow("in front") << QStringLiteral("5") << QStringLiteral("15") << 1 << 1;
         QTest::newRow("repeated") << QStringLiteral("1,1,1") << QStringLiteral("1,1,1,1") << 5 << 0;
         QTest::newRow("reset") << QStringLiteral("7:2,4,7,10,11,12,13") << QStringLiteral("0:") << 3 << 9;
-        QTest::newRow("lines") << QStringLiteral("one\ntwo\nthree") << QStringLiteral("one\n2\nthree\n") << 13 << 4;
+        QTest::newRow("lines") << QStringLiteral("one\ntwo\nthree") << QStringLiteral("one\n2\nthree\n") << 13
+                               << 4;
     }
     void memoSetsADifferentText() {
         // The caret ends at the start, the change is one event, and undo starts from the new
@@ -207,10 +210,18 @@ private slots:
             const int at = int(random() % (size + 1));
             const int removed = std::min(size - at, int(random() % 12));
             switch (random() % 4) {
-            case 0: text += randomText(1 + int(random() % 3)); break;               // append
-            case 1: text.replace(0, std::min(size, int(random() % 4)), randomText(1)); break;  // front
-            case 2: text.replace(at, removed, randomText(int(random() % 3))); break;  // anywhere
-            default: text.insert(at, randomText(1)); break;
+            case 0:
+                text += randomText(1 + int(random() % 3));
+                break;  // append
+            case 1:
+                text.replace(0, std::min(size, int(random() % 4)), randomText(1));
+                break;  // front
+            case 2:
+                text.replace(at, removed, randomText(int(random() % 3)));
+                break;  // anywhere
+            default:
+                text.insert(at, randomText(1));
+                break;
             }
             memo.setText(text);
             if (random() % 2) continue;
@@ -233,10 +244,12 @@ private slots:
         for (int i = 0; i < 3000; ++i) answer += QString::number(random() % 16 + 1) + QLatin1Char(',');
         answer.chop(1);
         QTest::newRow("long answer line") << answer;
-        QTest::newRow("answer and typed words") << QStringLiteral("9:1,2,3,4,5,6,7,8,9 is my answer, typed after it with a few more "
-                                                                  "words to wrap");
-        QTest::newRow("instructions") << QStringLiteral("When you click any coin, all the coins at the row and column "
-                                                        "where the coin you \nclicked is located, turns to the other side.");
+        QTest::newRow("answer and typed words") << QStringLiteral(
+            "9:1,2,3,4,5,6,7,8,9 is my answer, typed after it with a few more "
+            "words to wrap");
+        QTest::newRow("instructions") << QStringLiteral(
+            "When you click any coin, all the coins at the row and column "
+            "where the coin you \nclicked is located, turns to the other side.");
     }
     void memoWrapsAsWordWrapWould() {
         // The same lines as Qt's word wrap, which breaks at spaces and, inside a run of digits

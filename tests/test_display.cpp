@@ -15,13 +15,14 @@ private slots:
         QTest::newRow("X display nobody serves") << QStringList{QStringLiteral("DISPLAY=:9999")}
                                                  << QStringLiteral("could not connect to display :9999");
         QTest::newRow("Wayland socket that does not exist")
-            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"), QStringLiteral("WAYLAND_DISPLAY=ht-nowhere")}
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland"),
+                           QStringLiteral("WAYLAND_DISPLAY=ht-nowhere")}
             << QStringLiteral("wl_display");
         QTest::newRow("Wayland, then X, both missing")
             << QStringList{QStringLiteral("WAYLAND_DISPLAY=ht-nowhere"), QStringLiteral("DISPLAY=:9999")}
             << QStringLiteral(":9999");
-        QTest::newRow("platform Qt does not have") << QStringList{QStringLiteral("QT_QPA_PLATFORM=nonesuch")}
-                                                   << QStringLiteral("nonesuch");
+        QTest::newRow("platform Qt does not have")
+            << QStringList{QStringLiteral("QT_QPA_PLATFORM=nonesuch")} << QStringLiteral("nonesuch");
     }
 
     void unopenableDisplayEndsWithOneLineAndStatus2() {
@@ -41,10 +42,13 @@ private slots:
         game.start(QStringLiteral(HT_GAME_BINARY), {});
         QVERIFY(game.waitForFinished(15000));
         const QString message = QString::fromLocal8Bit(game.readAllStandardError());
-        QVERIFY2(game.exitStatus() == QProcess::NormalExit, qPrintable(QStringLiteral("crashed: ") + message));
+        QVERIFY2(game.exitStatus() == QProcess::NormalExit,
+                 qPrintable(QStringLiteral("crashed: ") + message));
         QCOMPARE(game.exitCode(), 2);
-        QVERIFY2(message.endsWith(QLatin1Char('\n')) && message.count(QLatin1Char('\n')) == 1, qPrintable(message));
-        QVERIFY2(message.startsWith(QStringLiteral("heads-tails: no display could be opened: ")), qPrintable(message));
+        QVERIFY2(message.endsWith(QLatin1Char('\n')) && message.count(QLatin1Char('\n')) == 1,
+                 qPrintable(message));
+        QVERIFY2(message.startsWith(QStringLiteral("heads-tails: no display could be opened: ")),
+                 qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
 };

@@ -14,7 +14,9 @@ double differingShare(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue()) > 24)
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                    std::abs(p.blue() - q.blue()) >
+                24)
                 ++differing;
         }
     return double(differing) / (a.width() * a.height());
@@ -48,7 +50,8 @@ private slots:
         QCOMPARE(heads2x.size(), QSize(202, 202));
         // Cell 1 shows heads; its glyph starts at (10, 43) logical.
         const QImage coin = shot.copy(20, 86, 202, 202).convertToFormat(QImage::Format_RGB32);
-        for (const QPoint& p : {QPoint(100, 100), QPoint(40, 100), QPoint(160, 100), QPoint(100, 30), QPoint(70, 130)})
+        for (const QPoint& p :
+             {QPoint(100, 100), QPoint(40, 100), QPoint(160, 100), QPoint(100, 30), QPoint(70, 130)})
             QCOMPARE(coin.pixel(p), heads2x.pixel(p));
         // The detail is real: a plain enlargement of the 1x picture looks different.
         const QImage blownUp = heads1x.scaled(202, 202, Qt::IgnoreAspectRatio, Qt::FastTransformation)

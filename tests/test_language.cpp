@@ -35,23 +35,30 @@ struct GameState {
 };
 
 GameState gameState() {
-    GameState s{{}, Form1->Edit2->text(), Form1->Edit1->text(), Form1->Memo1->text(),
-                Form1->Memo1->fontColor(), Form1->Panel1->isVisible()};
+    GameState s{{},
+                Form1->Edit2->text(),
+                Form1->Edit1->text(),
+                Form1->Memo1->text(),
+                Form1->Memo1->fontColor(),
+                Form1->Panel1->isVisible()};
     for (int n = 1; n <= 32; ++n) s.shown << Form1->coinButton(n)->isVisible();
     return s;
 }
 
 const QStringList kTurkishLines{
-    QString::fromUtf8("Paralara tıkladığınızda, tıkladığınız paranın bulunduğu sütun ve satırdaki tüm paralar "),
+    QString::fromUtf8(
+        "Paralara tıkladığınızda, tıkladığınız paranın bulunduğu sütun ve satırdaki tüm paralar "),
     QString::fromUtf8("ters çevrilmektedir. "),
     QString(),
     QString::fromUtf8("\"En az tıklama sayısıyla\" tüm paraları \"yazı\" durumuna getiriniz. "),
     QString(),
-    QString::fromUtf8("(Bunu sağlamanın birden çok yolu vardır, bunlardan bir tanesini bulmanız yeterlidir.)"),
+    QString::fromUtf8(
+        "(Bunu sağlamanın birden çok yolu vardır, bunlardan bir tanesini bulmanız yeterlidir.)"),
     QString(),
     QString::fromUtf8("Paralara her tıkladığınızda, tıkladığınız paranın konum sıra numarası program "),
     QString::fromUtf8("arayüzünün üst kısmında yer alan cevap bölümünde gösterilecek ve işlemi "),
-    QString::fromUtf8("sonuçlandırdığınızda oluşacak ifade sizin cevabınız olacaktır. Bu cevabı  kopyalayıp, "),
+    QString::fromUtf8(
+        "sonuçlandırdığınızda oluşacak ifade sizin cevabınız olacaktır. Bu cevabı  kopyalayıp, "),
     QString::fromUtf8("sitedeki \"Cevap Giriş Formu\"na yapıştırabilirsiniz. (Başka formattaki cevaplar "),
     QString::fromUtf8("geçersiz sayılacaktır!)"),
     QString(),
@@ -89,18 +96,24 @@ private slots:
     // The one place the exact texts are written out; every other test compares with the table.
     void tableHoldsTheExactTexts() {
         QCOMPARE(windowTexts(englishTexts()),
-                 (WindowTexts{QStringLiteral("The Answer:"), QStringLiteral("Reset"), QStringLiteral("Instructions"),
-                              QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"),
-                              QStringLiteral("                      Made by the Heads-Tails team with C++ and Qt.")}));
+                 (WindowTexts{
+                     QStringLiteral("The Answer:"), QStringLiteral("Reset"), QStringLiteral("Instructions"),
+                     QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"),
+                     QStringLiteral("                      Made by the Heads-Tails team with C++ and Qt.")}));
         QCOMPARE(windowTexts(turkishTexts()),
-                 (WindowTexts{QStringLiteral("Cevap:"), QString::fromUtf8("Sıfırla"), QString::fromUtf8("Açıklamalar"),
-                              QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"),
-                              QString::fromUtf8("                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.")}));
+                 (WindowTexts{
+                     QStringLiteral("Cevap:"), QString::fromUtf8("Sıfırla"), QString::fromUtf8("Açıklamalar"),
+                     QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"),
+                     QString::fromUtf8(
+                         "                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.")}));
         // What a screen reader is told: the faces in the instructions' words ("yazı" is tails).
-        const auto spoken = [](const LanguageTexts& t) { return QStringList{t.coinName, t.heads, t.tails, t.solved}; };
+        const auto spoken = [](const LanguageTexts& t) {
+            return QStringList{t.coinName, t.heads, t.tails, t.solved};
+        };
         QCOMPARE(spoken(englishTexts()), (QStringList{"Cell %1: %2", "heads", "tails", "Solved"}));
         QCOMPARE(spoken(turkishTexts()),
-                 (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura", QString::fromUtf8("yazı"), QString::fromUtf8("Çözüldü")}));
+                 (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura", QString::fromUtf8("yazı"),
+                              QString::fromUtf8("Çözüldü")}));
     }
 
     // The window description's start texts are the English column: the program starts in English.
@@ -129,10 +142,12 @@ private slots:
             for (TBitBtn* button : {Form1->BitBtn33, Form1->BitBtn34}) {
                 const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
                 // Inside the two-pixel bevel on each side.
-                QVERIFY2(textWidth + 4 <= button->width(), qPrintable(QStringLiteral("%1: %2 px").arg(button->text()).arg(textWidth)));
+                QVERIFY2(textWidth + 4 <= button->width(),
+                         qPrintable(QStringLiteral("%1: %2 px").arg(button->text()).arg(textWidth)));
                 QVERIFY(button->fontMetrics().height() + 4 <= button->height());
             }
-            const int creditWidth = Form1->StatusBar1->fontMetrics().horizontalAdvance(Form1->StatusBar1->simpleText());
+            const int creditWidth =
+                Form1->StatusBar1->fontMetrics().horizontalAdvance(Form1->StatusBar1->simpleText());
             QVERIFY(creditWidth + 6 <= Form1->StatusBar1->width());
             QVERIFY(Form1->Label3->x() >= 0);
         }

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 QString facesOnScreen() {
     QString out;
     for (int cell = 1; cell <= 16; ++cell) {
@@ -137,8 +136,7 @@ private slots:
                 break;
         }
         QVERIFY(qobject_cast<TBitBtn*>(focused));
-        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
-            QTest::keyClick(focused, key);
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(focused, key);
         QCOMPARE(Form1->Memo1->text(), solvedLine);
         QCOMPARE(facesOnScreen(), QStringLiteral("TTTT/TTTT/TTTT/TTTT"));
         QVERIFY(Form1->Panel1->isVisible());
@@ -191,10 +189,10 @@ private slots:
         QImage shot = Form1->grab().toImage();
         for (int cell = 1; cell <= 16; ++cell) {
             const QImage& face = puzzle::frontFace(cell) == puzzle::Face::Heads ? heads : tails;
-            for (const QPoint& p : insideCoin)
-                QCOMPARE(shot.pixel(glyphOrigin(cell) + p), face.pixel(p));
+            for (const QPoint& p : insideCoin) QCOMPARE(shot.pixel(glyphOrigin(cell) + p), face.pixel(p));
             // Outside the coin the button face shows through the transparent colour.
-            QCOMPARE(QColor(shot.pixel(glyphOrigin(cell) + QPoint(1, 99))), Form1->palette().color(QPalette::Button));
+            QCOMPARE(QColor(shot.pixel(glyphOrigin(cell) + QPoint(1, 99))),
+                     Form1->palette().color(QPalette::Button));
         }
         // The flags start one pixel above the window and lose their top row.
         for (const QPoint& p : {QPoint(0, 0), QPoint(11, 7), QPoint(23, 14), QPoint(5, 3)})
@@ -232,7 +230,8 @@ private slots:
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
-        QCOMPARE(Form1->BitBtn34->text(), turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        QCOMPARE(Form1->BitBtn34->text(),
+                 turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
         // It looks the same: nothing greyed.
         QVERIFY(Form1->isEnabled());
         for (const QWidget* control : Form1->findChildren<QWidget*>()) QVERIFY(control->isEnabled());

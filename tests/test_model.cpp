@@ -59,12 +59,24 @@ struct Model {
     }
 };
 
-enum class Action { MouseOnCoin, Tab, Space, Enter, Reset, English, Turkish, OpenInstructions, CloseInstructions, Type, Solve };
+enum class Action {
+    MouseOnCoin,
+    Tab,
+    Space,
+    Enter,
+    Reset,
+    English,
+    Turkish,
+    OpenInstructions,
+    CloseInstructions,
+    Type,
+    Solve
+};
 
 const char* name(Action a) {
-    static const char* names[] = {"mouse on coin", "Tab",     "Space",        "Enter",
-                                  "Reset",         "English", "Turkish",      "open instructions",
-                                  "close instructions", "type", "solve"};
+    static const char* names[] = {
+        "mouse on coin",      "Tab",  "Space", "Enter", "Reset", "English", "Turkish", "open instructions",
+        "close instructions", "type", "solve"};
     return names[static_cast<int>(a)];
 }
 
@@ -98,8 +110,9 @@ bool numberFromEnvironment(const char* name, qint64 fallback, qint64 low, qint64
         return true;
     }
     const QByteArray text = qgetenv(name);
-    const bool digitsOnly = !text.isEmpty() && text.size() <= 18 &&
-                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digitsOnly =
+        !text.isEmpty() && text.size() <= 18 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     value = digitsOnly ? text.toLongLong() : -1;
     if (digitsOnly && value >= low && value <= high) return true;
     error = QByteArray(name) + " must be a whole number from " + QByteArray::number(low) + " to " +
@@ -119,8 +132,10 @@ private slots:
         qint64 seedValue = 0;
         qint64 stepsValue = 0;
         QByteArray error;
-        QVERIFY2(numberFromEnvironment("HT_MODEL_SEED", 1, 0, 0xFFFF'FFFFLL, seedValue, error), error.constData());
-        QVERIFY2(numberFromEnvironment("HT_MODEL_STEPS", 10000, 1, 1'000'000'000, stepsValue, error), error.constData());
+        QVERIFY2(numberFromEnvironment("HT_MODEL_SEED", 1, 0, 0xFFFF'FFFFLL, seedValue, error),
+                 error.constData());
+        QVERIFY2(numberFromEnvironment("HT_MODEL_STEPS", 10000, 1, 1'000'000'000, stepsValue, error),
+                 error.constData());
         const auto seed = static_cast<unsigned>(seedValue);
         const auto steps = static_cast<int>(stepsValue);
         FormFixture fixture;
@@ -150,12 +165,17 @@ private slots:
                 break;
             case Action::Space:
             case Action::Enter: {
-                QTest::keyClick(Form1->windowHandle(), action == Action::Space ? Qt::Key_Space : Qt::Key_Return);
+                QTest::keyClick(Form1->windowHandle(),
+                                action == Action::Space ? Qt::Key_Space : Qt::Key_Return);
                 if (model.openInstructions) break;
-                if (const int cell = cellOfCoin(focus)) model.press(cell);
-                else if (focus == Form1->BitBtn33) model.reset();
-                else if (focus == Form1->BitBtn34) model.openInstructions = model.turkish ? 2 : 3;
-                else if (focus == Form1->Memo1) model.lineEdited = true;
+                if (const int cell = cellOfCoin(focus))
+                    model.press(cell);
+                else if (focus == Form1->BitBtn33)
+                    model.reset();
+                else if (focus == Form1->BitBtn34)
+                    model.openInstructions = model.turkish ? 2 : 3;
+                else if (focus == Form1->Memo1)
+                    model.lineEdited = true;
                 break;
             }
             case Action::Reset:
@@ -184,9 +204,11 @@ private slots:
                 const std::uint16_t clicks = clicksFor()[static_cast<std::uint16_t>(~model.tails)];
                 for (int cell = 1; cell <= 16; ++cell) {
                     if (!(clicks & (1U << (cell - 1)))) continue;
-                    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, FormFixture::cellCentre(cell));
+                    QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {},
+                                      FormFixture::cellCentre(cell));
                     model.press(cell);
-                    QVERIFY2(compare(model), qPrintable(QStringLiteral("seed %1, step %2, solving").arg(seed).arg(step)));
+                    QVERIFY2(compare(model),
+                             qPrintable(QStringLiteral("seed %1, step %2, solving").arg(seed).arg(step)));
                 }
                 break;
             }
@@ -198,7 +220,8 @@ private slots:
             }
             history += QString::fromLatin1(name(action)) + QStringLiteral("; ");
             if (history.size() > 400) history.remove(0, history.size() - 400);
-            const QByteArray where = QStringLiteral("seed %1, step %2, after: %3").arg(seed).arg(step).arg(history).toUtf8();
+            const QByteArray where =
+                QStringLiteral("seed %1, step %2, after: %3").arg(seed).arg(step).arg(history).toUtf8();
             QVERIFY2(compare(model), where.constData());
         }
         qInfo("played seed %u for %d steps", seed, steps);
@@ -209,7 +232,8 @@ private:
         for (int cell = 1; cell <= 16; ++cell) {
             const bool tails = model.tails & (1U << (cell - 1));
             const bool frontShown = Form1->coinButton(cell)->isVisibleTo(Form1);
-            if (frontShown == Form1->coinButton(cell + 16)->isVisibleTo(Form1)) return fail("both buttons of a cell");
+            if (frontShown == Form1->coinButton(cell + 16)->isVisibleTo(Form1))
+                return fail("both buttons of a cell");
             const int shown = frontShown ? cell : cell + 16;
             if ((puzzle::buttonFace(shown) == puzzle::Face::Tails) != tails) return fail("face of a coin");
         }
@@ -221,16 +245,19 @@ private:
         if (Form1->Panel1->isVisibleTo(Form1) != model.solved) return fail("solved picture");
         const QString label = model.turkish ? QStringLiteral("Cevap:") : QStringLiteral("The Answer:");
         const QString reset = model.turkish ? QString::fromUtf8("Sıfırla") : QStringLiteral("Reset");
-        const QString instructions = model.turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions");
+        const QString instructions =
+            model.turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions");
         const QString caption = model.turkish ? QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura")
                                               : QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails");
-        const QString credit = model.turkish ? QString::fromUtf8("Heads-Tails ekibi") : QStringLiteral("Made by");
+        const QString credit =
+            model.turkish ? QString::fromUtf8("Heads-Tails ekibi") : QStringLiteral("Made by");
         if (Form1->Label3->text() != label || Form1->BitBtn33->text() != reset ||
             Form1->BitBtn34->text() != instructions || Form1->windowTitle() != caption ||
             !Form1->StatusBar1->simpleText().contains(credit))
             return fail("language texts");
         if (Form1->inputEnabled() != (model.openInstructions == 0)) return fail("main window enabled");
-        if (Form2->isVisible() != (model.openInstructions == 2) || Form3->isVisible() != (model.openInstructions == 3))
+        if (Form2->isVisible() != (model.openInstructions == 2) ||
+            Form3->isVisible() != (model.openInstructions == 3))
             return fail("instructions window shown");
         return true;
     }

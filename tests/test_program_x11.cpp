@@ -24,16 +24,20 @@ private slots:
         game.start(QStringLiteral(HT_GAME_BINARY), {});
         QVERIFY(game.waitForStarted());
         // --sync waits until a visible window of the game exists.
-        const QStringList search{QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--pid"), QString::number(game.processId())};
-        const QStringList windows = output(QStringLiteral("xdotool"), search).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList search{QStringLiteral("search"), QStringLiteral("--sync"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(game.processId())};
+        const QStringList windows =
+            output(QStringLiteral("xdotool"), search).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(windows.size(), 1);
-        const QString title = output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windows.first()});
+        const QString title =
+            output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windows.first()});
         QCOMPARE(title.trimmed(), QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"));
 
         // Closed by the window manager (its close box), the process ends at once, although the
         // two hidden instructions windows still exist.
-        QProcess::execute(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), windows.first()});
+        QProcess::execute(QStringLiteral("wmctrl"),
+                          {QStringLiteral("-i"), QStringLiteral("-c"), windows.first()});
         QVERIFY(game.waitForFinished(5000));
         QCOMPARE(game.exitStatus(), QProcess::NormalExit);
         QCOMPARE(game.exitCode(), 0);

@@ -22,7 +22,10 @@ namespace {
 // 32 coin buttons; counts every real change so that no-op writes show up.
 class Buttons : public CoinButtons {
 public:
-    Buttons() { reset(*this); changes = 0; }
+    Buttons() {
+        reset(*this);
+        changes = 0;
+    }
     bool isShown(int button) const override { return shown[static_cast<std::size_t>(button)]; }
     void setShown(int button, bool value) override {
         if (shown[static_cast<std::size_t>(button)] == value) return;
@@ -85,7 +88,9 @@ struct Record {
     }
 };
 
-std::uint16_t cellBit(int cell) { return static_cast<std::uint16_t>(1U << (cell - 1)); }
+std::uint16_t cellBit(int cell) {
+    return static_cast<std::uint16_t>(1U << (cell - 1));
+}
 
 // The window's controls as the click and Reset sequences reach them.
 struct Table : GameControls {
@@ -142,8 +147,8 @@ private slots:
     }
 
     void onlyOneSetOfCellsSolvesTheStart() {
-        const std::uint16_t solution = cellBit(2) | cellBit(4) | cellBit(7) | cellBit(10) |
-                                       cellBit(11) | cellBit(12) | cellBit(13);
+        const std::uint16_t solution =
+            cellBit(2) | cellBit(4) | cellBit(7) | cellBit(10) | cellBit(11) | cellBit(12) | cellBit(13);
         int solving = 0;
         for (std::uint32_t subset = 0; subset < 0x10000; ++subset) {
             Position p = Position::initial();
@@ -301,8 +306,8 @@ private slots:
         }
         // Both outcomes, and the fewest clicks, must have occurred for the comparison to mean much.
         QVERIFY2(solving > 1000 && judged - solving > 1000 && fewest > 100,
-                 qPrintable(QStringLiteral("%1 lines, %2 solving, %3 fewest")
-                                .arg(judged).arg(solving).arg(fewest)));
+                 qPrintable(
+                     QStringLiteral("%1 lines, %2 solving, %3 fewest").arg(judged).arg(solving).arg(fewest)));
     }
 
     void countGrowsPastThirtyTwoBits() {

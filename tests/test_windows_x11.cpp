@@ -22,19 +22,21 @@ bool run(const QString& program, const QStringList& arguments) {
 
 // Asks the window manager to close a window, as its close box does.
 bool closeByWindowManager(QWidget* window) {
-    return run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
-                                          QString::number(window->winId())});
+    return run(QStringLiteral("wmctrl"),
+               {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(window->winId())});
 }
 
 // A real click through the X server at a point of a window.
 bool clickAt(QWidget* window, QPoint point) {
     const QPoint global = window->mapToGlobal(point);
-    return run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()),
-                                           QString::number(global.y()), QStringLiteral("click"),
-                                           QStringLiteral("1")});
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                QStringLiteral("click"), QStringLiteral("1")});
 }
 
-bool pressKey(const QString& key) { return run(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
+bool pressKey(const QString& key) {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+}
 
 // Lets the X server and the window manager deliver what they have queued.
 void settle() {
@@ -77,16 +79,20 @@ QRect frameOnScreen(const QWidget* window) {
         const QRegularExpression pattern(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
         return pattern.match(info).captured(1).toInt();
     };
-    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
-    const QString extents = output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                       field("Height"));
+    const QString extents =
+        output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     const QStringList e = extents.section(QLatin1Char('='), 1).split(QLatin1Char(','));
     if (e.size() != 4) return client;
-    return client.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(), e[3].trimmed().toInt());
+    return client.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(),
+                           e[3].trimmed().toInt());
 }
 
 bool frameIsCentred(const QWidget* window) {
     const QRect frame = frameOnScreen(window);
-    return frame.size() != window->size() && frame.topLeft() == TForm::centredOn(window->screen()->geometry(), frame.size());
+    return frame.size() != window->size() &&
+           frame.topLeft() == TForm::centredOn(window->screen()->geometry(), frame.size());
 }
 
 }  // namespace
@@ -105,7 +111,8 @@ private slots:
     void mainWindowIsCentredWithItsFrameAndFocusesTheAnswerLine() {
         QTRY_VERIFY(Form1->frameGeometry().size() != Form1->size());
         const QRect desktop = Form1->screen()->geometry();
-        QTRY_COMPARE(Form1->frameGeometry().topLeft(), TForm::centredOn(desktop, Form1->frameGeometry().size()));
+        QTRY_COMPARE(Form1->frameGeometry().topLeft(),
+                     TForm::centredOn(desktop, Form1->frameGeometry().size()));
         QCOMPARE(Form1->size(), QSize(432, 494));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->Memo1));
         QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -159,7 +166,8 @@ private slots:
     void instructionsBlockTheMainWindowUntilClosed() {
         QFETCH(bool, turkish);
         if (turkish) QVERIFY(clickAt(Form1, Form1->Image2->geometry().center() + QPoint(0, 1)));
-        QTRY_COMPARE(Form1->BitBtn34->text(), turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        QTRY_COMPARE(Form1->BitBtn34->text(),
+                     turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
         FormFixture::clickCell(5);
         QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
         TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
@@ -182,7 +190,8 @@ private slots:
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
         QVERIFY(Form1->isVisible());
         QVERIFY(opened->isVisible());
-        QCOMPARE(Form1->BitBtn34->text(), turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        QCOMPARE(Form1->BitBtn34->text(),
+                 turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
 
         // The instructions window takes typing.
         QVERIFY(clickAt(opened, QPoint(60, 30)));
@@ -199,8 +208,9 @@ private slots:
         // Moved by the player and opened again, it comes back where it was left.
         QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
         QTRY_VERIFY(opened->isVisible());
-        QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(opened->winId()),
-                                                QStringLiteral("100"), QStringLiteral("80")}));
+        QVERIFY(
+            run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(opened->winId()),
+                                            QStringLiteral("100"), QStringLiteral("80")}));
         QTRY_VERIFY(opened->pos() != TForm::centredOn(opened->screen()->geometry(), opened->size()) &&
                     !frameIsCentred(opened));
         settle();
@@ -228,7 +238,8 @@ private slots:
         QVERIFY(lateWindowManager.waitForStarted());
         QCOMPARE(unframed, TForm::centredOn(Form1->screen()->geometry(), Form1->size()));
         QTRY_VERIFY2(frameIsCentred(Form1), qPrintable(QStringLiteral("frame on screen at %1,%2")
-                                                         .arg(frameOnScreen(Form1).x()).arg(frameOnScreen(Form1).y())));
+                                                           .arg(frameOnScreen(Form1).x())
+                                                           .arg(frameOnScreen(Form1).y())));
         QCOMPARE(Form1->size(), QSize(432, 494));
     }
 
@@ -265,8 +276,9 @@ private slots:
         });
         // As a screen reader does, start the session's accessibility bus; Qt then joins it.
         QVERIFY(run(QStringLiteral("dbus-send"),
-                    {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.a11y.Bus"),
-                     QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus.GetAddress")}));
+                    {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                     QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                     QStringLiteral("org.a11y.Bus.GetAddress")}));
         QTRY_VERIFY(QAccessible::isActive());
         for (int cell : {5, 12, 3}) QVERIFY(clickAt(Form1, FormFixture::cellCentre(cell)));
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("3:5,12,3"));

@@ -22,7 +22,8 @@ bool loadFont(QRawFont& font, const char* file) {
     const QString path = QString::fromUtf8(kFontDir) + QString::fromUtf8(file);
     font = QRawFont(path, kFontLoadSize, QFont::PreferNoHinting);
     if (!font.isValid()) {
-        std::fprintf(stderr, "heads-tails-art: cannot load %s (Debian package fonts-dejavu-core)\n", qPrintable(path));
+        std::fprintf(stderr, "heads-tails-art: cannot load %s (Debian package fonts-dejavu-core)\n",
+                     qPrintable(path));
         return false;
     }
     return true;
@@ -33,14 +34,17 @@ bool writeAll(const QDir& out, const art::Fonts& fonts) {
     const auto at = [&out](const QString& name) { return out.filePath(name); };
     for (int scale : {1, 2}) {
         const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
-        ok &= art::saveBmp24(art::coinGlyph(101 * scale, art::Face::Heads, fonts), at("heads" + suffix + ".bmp"));
-        ok &= art::saveBmp24(art::coinGlyph(101 * scale, art::Face::Tails, fonts), at("tails" + suffix + ".bmp"));
+        ok &= art::saveBmp24(art::coinGlyph(101 * scale, art::Face::Heads, fonts),
+                             at("heads" + suffix + ".bmp"));
+        ok &= art::saveBmp24(art::coinGlyph(101 * scale, art::Face::Tails, fonts),
+                             at("tails" + suffix + ".bmp"));
         ok &= art::saveBmp8(art::unionFlag(QSize(24, 16) * scale), at("flag-en" + suffix + ".bmp"));
         ok &= art::saveBmp8(art::turkishFlag(QSize(24, 16) * scale), at("flag-tr" + suffix + ".bmp"));
         ok &= art::saveJpeg(art::solvedBoard(scale, fonts), at("solved" + suffix + ".jpg"));
     }
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        ok &= art::savePng(art::appIcon(size, fonts), at(QStringLiteral("icons/heads-tails-%1.png").arg(size)));
+        ok &=
+            art::savePng(art::appIcon(size, fonts), at(QStringLiteral("icons/heads-tails-%1.png").arg(size)));
     return ok;
 }
 
@@ -61,7 +65,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     art::Fonts fonts;
-    if (!loadFont(fonts.sansBold, "DejaVuSans-Bold.ttf") || !loadFont(fonts.serifBold, "DejaVuSerif-Bold.ttf"))
+    if (!loadFont(fonts.sansBold, "DejaVuSans-Bold.ttf") ||
+        !loadFont(fonts.serifBold, "DejaVuSerif-Bold.ttf"))
         return 1;
     return writeAll(out, fonts) ? 0 : 1;
 }

@@ -29,8 +29,10 @@ void paintButton(QPainter& p, QRect r, int line) {
     const auto edges = [&](QRect box, QRgb topLeft, QRgb bottomRight) {
         p.fillRect(QRect(box.left(), box.top(), box.width(), line), QColor::fromRgb(topLeft));
         p.fillRect(QRect(box.left(), box.top(), line, box.height()), QColor::fromRgb(topLeft));
-        p.fillRect(QRect(box.left(), box.bottom() - line + 1, box.width(), line), QColor::fromRgb(bottomRight));
-        p.fillRect(QRect(box.right() - line + 1, box.top(), line, box.height()), QColor::fromRgb(bottomRight));
+        p.fillRect(QRect(box.left(), box.bottom() - line + 1, box.width(), line),
+                   QColor::fromRgb(bottomRight));
+        p.fillRect(QRect(box.right() - line + 1, box.top(), line, box.height()),
+                   QColor::fromRgb(bottomRight));
     };
     edges(r, kHighlight, kDarkShadow);
     edges(r.adjusted(line, line, -line, -line), kLight, kShadow);
@@ -67,7 +69,8 @@ QImage solvedBoard(int scale, const Fonts& fonts) {
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             const QPoint step(column * kButtonStep, row * kButtonStep);
-            paintButton(p, QRect((kFirstButton + step) * scale, QSize(kButtonSide, kButtonSide) * scale), scale);
+            paintButton(p, QRect((kFirstButton + step) * scale, QSize(kButtonSide, kButtonSide) * scale),
+                        scale);
             p.drawImage((kFirstGlyph + step) * scale, glyph);
         }
     }

@@ -14,5 +14,4 @@ QImage solvedBoard(int scale, const Fonts& fonts);
 // The application icon at `size` pixels, on a transparent background.
 QImage appIcon(int size, const Fonts& fonts);
 
-
 }  // namespace art

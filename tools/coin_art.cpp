@@ -18,10 +18,10 @@ namespace {
 constexpr qreal kPi = std::numbers::pi_v<qreal>;
 
 // Proportions of the coin, as fractions of its radius.
-constexpr qreal kRimInner = 0.915;   // inside edge of the raised outer rim
-constexpr qreal kFieldOuter = 0.895; // the ring's flat field starts below the rim's inner wall
-constexpr qreal kCoreOuter = 0.625;  // the gold centre, including its own thin raised lip
-constexpr qreal kCoreField = 0.575;  // the gold centre's flat field inside the lip
+constexpr qreal kRimInner = 0.915;    // inside edge of the raised outer rim
+constexpr qreal kFieldOuter = 0.895;  // the ring's flat field starts below the rim's inner wall
+constexpr qreal kCoreOuter = 0.625;   // the gold centre, including its own thin raised lip
+constexpr qreal kCoreField = 0.575;   // the gold centre's flat field inside the lip
 
 struct Metal {
     QColor light, mid, dark;
@@ -76,7 +76,8 @@ void engrave(QPainter& p, const QPainterPath& line, qreal width, const Metal& me
     groove.setAlpha(210);
     QColor lip = metal.light;
     lip.setAlpha(150);
-    p.strokePath(line.translated(width * 0.45, width * 0.45), QPen(lip, width * 0.8, Qt::SolidLine, Qt::RoundCap));
+    p.strokePath(line.translated(width * 0.45, width * 0.45),
+                 QPen(lip, width * 0.8, Qt::SolidLine, Qt::RoundCap));
     p.strokePath(line, QPen(groove, width, Qt::SolidLine, Qt::RoundCap));
 }
 
@@ -169,24 +170,24 @@ QPainterPath crescentAndStar(QPointF centre, qreal size) {
 QPainterPath portraitOutline() {
     QPainterPath p;
     p.moveTo(-0.56, 0.66);
-    p.cubicTo(-0.56, 0.50, -0.44, 0.40, -0.25, 0.37);     // front shoulder up to the collar
-    p.cubicTo(-0.20, 0.33, -0.18, 0.27, -0.175, 0.21);    // front of the neck
-    p.cubicTo(-0.20, 0.16, -0.28, 0.14, -0.345, 0.125);   // under the jaw
-    p.cubicTo(-0.38, 0.115, -0.395, 0.085, -0.385, 0.055); // chin
+    p.cubicTo(-0.56, 0.50, -0.44, 0.40, -0.25, 0.37);       // front shoulder up to the collar
+    p.cubicTo(-0.20, 0.33, -0.18, 0.27, -0.175, 0.21);      // front of the neck
+    p.cubicTo(-0.20, 0.16, -0.28, 0.14, -0.345, 0.125);     // under the jaw
+    p.cubicTo(-0.38, 0.115, -0.395, 0.085, -0.385, 0.055);  // chin
     p.cubicTo(-0.38, 0.035, -0.365, 0.03, -0.37, 0.015);
-    p.cubicTo(-0.40, 0.005, -0.405, -0.015, -0.385, -0.025); // lower lip
-    p.cubicTo(-0.40, -0.035, -0.41, -0.05, -0.39, -0.065);   // upper lip
+    p.cubicTo(-0.40, 0.005, -0.405, -0.015, -0.385, -0.025);  // lower lip
+    p.cubicTo(-0.40, -0.035, -0.41, -0.05, -0.39, -0.065);    // upper lip
     p.cubicTo(-0.385, -0.075, -0.395, -0.085, -0.415, -0.085);
     p.cubicTo(-0.44, -0.085, -0.475, -0.09, -0.47, -0.115);  // tip of the nose
     p.cubicTo(-0.45, -0.17, -0.38, -0.22, -0.365, -0.26);    // bridge of the nose
     p.cubicTo(-0.36, -0.28, -0.385, -0.29, -0.385, -0.315);  // brow
     p.cubicTo(-0.39, -0.40, -0.36, -0.50, -0.30, -0.57);     // forehead
     p.cubicTo(-0.22, -0.68, -0.08, -0.73, 0.04, -0.72);
-    p.cubicTo(0.24, -0.70, 0.38, -0.55, 0.38, -0.35);        // crown
-    p.cubicTo(0.38, -0.18, 0.30, -0.07, 0.22, 0.02);         // back of the head to the nape
-    p.cubicTo(0.20, 0.14, 0.24, 0.28, 0.38, 0.34);           // back of the neck
-    p.cubicTo(0.50, 0.39, 0.58, 0.50, 0.57, 0.66);           // back shoulder
-    p.cubicTo(0.22, 0.61, -0.22, 0.61, -0.56, 0.66);         // the bust's curved cut
+    p.cubicTo(0.24, -0.70, 0.38, -0.55, 0.38, -0.35);  // crown
+    p.cubicTo(0.38, -0.18, 0.30, -0.07, 0.22, 0.02);   // back of the head to the nape
+    p.cubicTo(0.20, 0.14, 0.24, 0.28, 0.38, 0.34);     // back of the neck
+    p.cubicTo(0.50, 0.39, 0.58, 0.50, 0.57, 0.66);     // back shoulder
+    p.cubicTo(0.22, 0.61, -0.22, 0.61, -0.56, 0.66);   // the bust's curved cut
     p.closeSubpath();
     return p;
 }
@@ -217,23 +218,23 @@ QPainterPath portraitDetails() {
     p.cubicTo(0.08, -0.47, 0.25, -0.38, 0.30, -0.15);
     p.moveTo(0.09, -0.35);
     p.cubicTo(0.20, -0.34, 0.26, -0.20, 0.24, -0.04);
-    p.addEllipse(QPointF(0.085, -0.17), 0.05, 0.09);                 // ear
+    p.addEllipse(QPointF(0.085, -0.17), 0.05, 0.09);  // ear
     p.moveTo(0.075, -0.22);
     p.cubicTo(0.055, -0.18, 0.06, -0.14, 0.085, -0.12);
     p.moveTo(-0.335, -0.235);
-    p.cubicTo(-0.31, -0.25, -0.29, -0.245, -0.275, -0.235);          // eye
+    p.cubicTo(-0.31, -0.25, -0.29, -0.245, -0.275, -0.235);  // eye
     p.moveTo(-0.35, -0.29);
-    p.cubicTo(-0.32, -0.305, -0.28, -0.305, -0.25, -0.29);           // eyebrow
+    p.cubicTo(-0.32, -0.305, -0.28, -0.305, -0.25, -0.29);  // eyebrow
     p.moveTo(-0.425, -0.105);
-    p.cubicTo(-0.41, -0.115, -0.395, -0.105, -0.40, -0.09);          // nostril
+    p.cubicTo(-0.41, -0.115, -0.395, -0.105, -0.40, -0.09);  // nostril
     p.moveTo(-0.39, -0.025);
-    p.lineTo(-0.355, -0.02);                                         // mouth
+    p.lineTo(-0.355, -0.02);  // mouth
     p.moveTo(0.06, 0.03);
-    p.cubicTo(-0.05, 0.08, -0.18, 0.11, -0.30, 0.115);               // jaw
+    p.cubicTo(-0.05, 0.08, -0.18, 0.11, -0.30, 0.115);  // jaw
     p.moveTo(-0.25, 0.37);
-    p.cubicTo(-0.12, 0.45, 0.10, 0.44, 0.24, 0.33);                  // collar
+    p.cubicTo(-0.12, 0.45, 0.10, 0.44, 0.24, 0.33);  // collar
     p.moveTo(-0.14, 0.43);
-    p.cubicTo(-0.16, 0.50, -0.12, 0.58, -0.08, 0.63);                // lapels
+    p.cubicTo(-0.16, 0.50, -0.12, 0.58, -0.08, 0.63);  // lapels
     p.moveTo(0.12, 0.42);
     p.cubicTo(0.18, 0.48, 0.24, 0.55, 0.26, 0.625);
     return p;
@@ -244,14 +245,17 @@ void paintHeads(QPainter& p, QPointF c, qreal core, qreal depth, bool detailed) 
     unit.translate(c.x() + 0.02 * core, c.y() - 0.02 * core);
     unit.scale(core * 1.04, core * 1.04);
     const Metal relief{kGold.light, kGold.mid.lighter(108), kGold.dark};
-    emboss(p, unit.map(portraitOutline()), depth, field(c + QPointF(-0.1, -0.15) * core, core * 0.9, kGold, 1.5), kGold);
-    emboss(p, unit.map(portraitHair()), depth * 0.8, field(c + QPointF(0.0, -0.5) * core, core * 0.9, relief, 2.5), kGold);
+    emboss(p, unit.map(portraitOutline()), depth,
+           field(c + QPointF(-0.1, -0.15) * core, core * 0.9, kGold, 1.5), kGold);
+    emboss(p, unit.map(portraitHair()), depth * 0.8,
+           field(c + QPointF(0.0, -0.5) * core, core * 0.9, relief, 2.5), kGold);
     if (detailed) engrave(p, unit.map(portraitDetails()), std::max(0.45, core * 0.02), kGold);
 }
 
 void paintTails(QPainter& p, QPointF c, qreal core, qreal depth, const Fonts& fonts, bool detailed) {
     const QBrush body = field(c, core, kGold, 0.8);
-    const QPainterPath numeral = straightText(fonts.serifBold, QStringLiteral("1"), core * 0.76, c + QPointF(0.03, 0.42) * core);
+    const QPainterPath numeral =
+        straightText(fonts.serifBold, QStringLiteral("1"), core * 0.76, c + QPointF(0.03, 0.42) * core);
     if (!detailed) {
         // On a small icon the numeral is all there is, and soft relief would not read: strike it dark.
         p.fillPath(numeral.translated(0.5, 0.5), QColor(255, 248, 210, 170));
@@ -260,8 +264,9 @@ void paintTails(QPainter& p, QPointF c, qreal core, qreal depth, const Fonts& fo
     }
     emboss(p, numeral, depth * 1.2, body, kGold);
     emboss(p, crescentAndStar(c + QPointF(0.0, -0.60) * core, core * 0.28), depth * 0.8, body, kGold);
-    emboss(p, straightText(fonts.sansBold, QStringLiteral("2007"), core * 0.16, c + QPointF(0.0, 0.72) * core), depth * 0.7,
-           body, kGold);
+    emboss(p,
+           straightText(fonts.sansBold, QStringLiteral("2007"), core * 0.16, c + QPointF(0.0, 0.72) * core),
+           depth * 0.7, body, kGold);
 }
 
 }  // namespace
@@ -271,7 +276,7 @@ void paintCoin(QPainter& p, QPointF c, qreal radius, Face face, const Fonts& fon
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const qreal depth = std::max(0.5, radius * 0.018);  // relief height in pixels
-    const bool legend = radius >= 20;   // below this the letters would be only noise
+    const bool legend = radius >= 20;                   // below this the letters would be only noise
     const bool detailed = radius >= 12;
 
     // The outer rim: a raised band, then its inner wall sloping down to the ring's field.
@@ -288,8 +293,10 @@ void paintCoin(QPainter& p, QPointF c, qreal radius, Face face, const Fonts& fon
         const qreal cap = radius * 0.135;
         const qreal band = (kFieldOuter - kCoreOuter) * radius;
         const qreal inner = kCoreOuter * radius + (band - cap) / 2;
-        const QString topText = face == Face::Heads ? QStringLiteral("HEADS \u00B7 TAILS") : QStringLiteral("B\u0130R L\u0130RA");
-        const QString bottomText = face == Face::Heads ? QStringLiteral("PUZZLE") : QStringLiteral("YAZI \u00B7 TURA");
+        const QString topText =
+            face == Face::Heads ? QStringLiteral("HEADS \u00B7 TAILS") : QStringLiteral("B\u0130R L\u0130RA");
+        const QString bottomText =
+            face == Face::Heads ? QStringLiteral("PUZZLE") : QStringLiteral("YAZI \u00B7 TURA");
         QPainterPath text = arcText(fonts.sansBold, topText, cap, c, inner, true, cap * 0.12);
         text.addPath(arcText(fonts.sansBold, bottomText, cap, c, inner, false, cap * 0.12));
         const qreal side = kPi * 0.36;  // stars where the two legends meet
@@ -322,7 +329,9 @@ void paintCoin(QPainter& p, QPointF c, qreal radius, Face face, const Fonts& fon
     p.restore();
 }
 
-qreal glyphCoinRadius(int side) { return side * (49.0 / 101.0); }
+qreal glyphCoinRadius(int side) {
+    return side * (49.0 / 101.0);
+}
 
 QImage coinGlyph(int side, Face face, const Fonts& fonts) {
     QImage coin(side, side, QImage::Format_ARGB32_Premultiplied);

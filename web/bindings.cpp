@@ -9,9 +9,9 @@
 #include <emscripten/val.h>
 
 #include <functional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "puzzle/game.h"
@@ -70,9 +70,7 @@ public:
             buttons_.push_back(element("BitBtn" + std::to_string(button)));
     }
 
-    bool isShown(int button) const override {
-        return !buttons_[index(button)]["hidden"].as<bool>();
-    }
+    bool isShown(int button) const override { return !buttons_[index(button)]["hidden"].as<bool>(); }
     void setShown(int button, bool shown) override {
         // The DOM would accept the same value again; the rules rely on a true no-op.
         if (isShown(button) == shown) return;
@@ -135,7 +133,9 @@ void coinClick(int button) {
     puzzle::coinClick(controls(), button);
 }
 
-void resetClick() { puzzle::resetClick(controls()); }
+void resetClick() {
+    puzzle::resetClick(controls());
+}
 
 }  // namespace
 

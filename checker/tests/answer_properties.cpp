@@ -91,14 +91,16 @@ std::string canonicalText(const std::vector<int>& cells) {
     return text;
 }
 
-bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
+bool isBlank(char byte) {
+    return byte == ' ' || byte == '\t';
+}
 
 void checkValidLine(std::string_view raw, bool firstLine, const checker::ValidLine& verdict,
                     const std::vector<int>& cells) {
     std::string_view line = raw;
     const bool hasMark = firstLine && line.starts_with("\xEF\xBB\xBF");
-    require(((verdict.trimmed & checker::kByteOrderMark) != 0) == hasMark,
-            "byte-order mark reported wrongly", raw);
+    require(((verdict.trimmed & checker::kByteOrderMark) != 0) == hasMark, "byte-order mark reported wrongly",
+            raw);
     if (hasMark) line.remove_prefix(3);
     const bool hasReturn = line.ends_with('\r');
     require(((verdict.trimmed & checker::kCarriageReturn) != 0) == hasReturn,
@@ -126,8 +128,7 @@ void checkValidLine(std::string_view raw, bool firstLine, const checker::ValidLi
 void checkInvalidLine(std::string_view raw, const checker::Verdict& judged) {
     const checker::InvalidLine& verdict = std::get<checker::InvalidLine>(judged);
     require(!verdict.reason.empty(), "invalid line has no reason", raw);
-    require(verdict.column >= 1 && verdict.column <= raw.size() + 1,
-            "column lies outside the line", raw);
+    require(verdict.column >= 1 && verdict.column <= raw.size() + 1, "column lies outside the line", raw);
     const std::string text = checker::describe(judged);
     require(text.find('\n') == std::string::npos, "verdict text spans lines", raw);
     for (const char byte : text)
@@ -161,8 +162,7 @@ void checkAnswerProperties(const std::uint8_t* data, std::size_t size) {
 
     // Every canonical line is valid, whatever its cells.
     std::vector<int> cells;
-    for (std::size_t index = 1; index < size; ++index)
-        cells.push_back(data[index] % puzzle::kCellCount + 1);
+    for (std::size_t index = 1; index < size; ++index) cells.push_back(data[index] % puzzle::kCellCount + 1);
     const std::string canonical = canonicalText(cells);
     const std::vector<JudgedLine> judged = judge(canonical, chunkSeed + 1);
     const auto* valid = judged.size() == 1 ? std::get_if<checker::ValidLine>(&judged[0].verdict) : nullptr;

@@ -50,10 +50,10 @@ CheckerRun runChecker(const std::vector<std::string>& arguments, const std::stri
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, stdinPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     std::vector<std::string> words{HT_CHECK_BINARY};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -94,16 +94,20 @@ TEST(Cli, JudgesStandardInputLineByLineThenSummarises) {
 TEST(Cli, NamesFilesWhenThereAreSeveralAndRestartsLineNumbers) {
     const std::string first = tempPath("first.txt");
     const std::string second = tempPath("second.txt");
-    writeFile(first, "\xEF\xBB\xBF" "0:\n1:5\n");
-    writeFile(second, "\xEF\xBB\xBF" "1:,5\n");
+    writeFile(first,
+              "\xEF\xBB\xBF"
+              "0:\n1:5\n");
+    writeFile(second,
+              "\xEF\xBB\xBF"
+              "1:,5\n");
     const CheckerRun run = runWithInput({first, "-", second}, "2:5,6\n");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out,
-              first + ":1: valid (trimmed byte-order mark), does not solve (0 clicks)\n" +
-              first + ":2: valid, does not solve (1 click)\n"
-              "(standard input):1: valid, does not solve (2 clicks)\n" +
-              second + ":1: invalid at column 3: empty cell entry\n"
-              "summary: 4 lines, 3 valid, 0 solving, 0 fewest\n");
+    EXPECT_EQ(run.out, first + ":1: valid (trimmed byte-order mark), does not solve (0 clicks)\n" + first +
+                           ":2: valid, does not solve (1 click)\n"
+                           "(standard input):1: valid, does not solve (2 clicks)\n" +
+                           second +
+                           ":1: invalid at column 3: empty cell entry\n"
+                           "summary: 4 lines, 3 valid, 0 solving, 0 fewest\n");
 }
 
 TEST(Cli, WritesJsonLinesWithASummaryObject) {
@@ -113,12 +117,14 @@ TEST(Cli, WritesJsonLinesWithASummaryObject) {
     EXPECT_EQ(run.exitCode, 0);
     std::string escapedName = file;
     escapedName.replace(escapedName.find('"'), 1, "\\\"");
-    EXPECT_EQ(run.out,
-              "{\"file\":\"" + escapedName + "\",\"line\":1,\"valid\":true,\"clicks\":7,"
-              "\"solves\":true,\"fewest\":true,\"trimmed\":[]}\n"
-              "{\"file\":\"" + escapedName + "\",\"line\":2,\"valid\":false,\"column\":3,"
-              "\"problem\":\"unexpected-character\",\"reason\":\"unexpected character 'x'\"}\n"
-              "{\"summary\":{\"lines\":2,\"valid\":1,\"solving\":1,\"fewest\":1}}\n");
+    EXPECT_EQ(run.out, "{\"file\":\"" + escapedName +
+                           "\",\"line\":1,\"valid\":true,\"clicks\":7,"
+                           "\"solves\":true,\"fewest\":true,\"trimmed\":[]}\n"
+                           "{\"file\":\"" +
+                           escapedName +
+                           "\",\"line\":2,\"valid\":false,\"column\":3,"
+                           "\"problem\":\"unexpected-character\",\"reason\":\"unexpected character 'x'\"}\n"
+                           "{\"summary\":{\"lines\":2,\"valid\":1,\"solving\":1,\"fewest\":1}}\n");
 }
 
 TEST(Cli, ExitsZeroWhenEveryLineIsInvalid) {
@@ -135,8 +141,9 @@ TEST(Cli, ExitsNonZeroOnAMissingFileButStillJudgesTheOthers) {
     const CheckerRun run = runWithInput({missing, present}, "");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("cannot open '" + missing + "'"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, present + ":1: valid, does not solve (0 clicks)\n"
-                                 "summary: 1 line, 1 valid, 0 solving, 0 fewest\n");
+    EXPECT_EQ(run.out, present +
+                           ":1: valid, does not solve (0 clicks)\n"
+                           "summary: 1 line, 1 valid, 0 solving, 0 fewest\n");
 }
 
 TEST(Cli, ExitsNonZeroWhenAnInputCannotBeRead) {

@@ -27,7 +27,7 @@ std::vector<checker::Verdict> judgeInChunks(std::string_view input, std::size_t 
 struct Case {
     std::string input;  // the whole stream: one line, perhaps with its line end
     std::string text;
-    std::string json;   // what follows {"file":"answers.txt","line":1,
+    std::string json;  // what follows {"file":"answers.txt","line":1,
 };
 
 const std::string kLong31 = "1000000000000000000000000000000";  // 10^30
@@ -55,7 +55,9 @@ const std::vector<Case> kCases = {
      R"("valid":true,"clicks":7,"solves":true,"fewest":true,"trimmed":["blanks"]})"},
     {"0: \t ", "valid (trimmed surrounding blanks), does not solve (0 clicks)",
      R"("valid":true,"clicks":0,"solves":false,"fewest":false,"trimmed":["blanks"]})"},
-    {"\xEF\xBB\xBF" "1:5\n", "valid (trimmed byte-order mark), does not solve (1 click)",
+    {"\xEF\xBB\xBF"
+     "1:5\n",
+     "valid (trimmed byte-order mark), does not solve (1 click)",
      R"("valid":true,"clicks":1,"solves":false,"fewest":false,"trimmed":["byte-order-mark"]})"},
     {"\xEF\xBB\xBF \t1:5 \r\n",
      "valid (trimmed byte-order mark, surrounding blanks, CRLF), does not solve (1 click)",
@@ -78,7 +80,8 @@ const std::vector<Case> kCases = {
      R"("valid":false,"column":3,"problem":"count-mismatch","reason":"more cells than the count 0"})"},
     {kLong31 + ":5,6", "invalid at column 36: count of 31 digits is too large for the 2 cells given",
      R"("valid":false,"column":36,"problem":"count-mismatch","reason":"count of 31 digits is too large for the 2 cells given"})"},
-    {"18446744073709551615:1", "invalid at column 23: count 18446744073709551615 does not match the 1 cell given",
+    {"18446744073709551615:1",
+     "invalid at column 23: count 18446744073709551615 does not match the 1 cell given",
      R"("valid":false,"column":23,"problem":"count-mismatch","reason":"count 18446744073709551615 does not match the 1 cell given"})"},
     {"18446744073709551616:1", "invalid at column 23: count of 20 digits is too large for the 1 cell given",
      R"("valid":false,"column":23,"problem":"count-mismatch","reason":"count of 20 digits is too large for the 1 cell given"})"},
@@ -165,11 +168,15 @@ const std::vector<Case> kCases = {
     {"1:\xF0\x9F\x98\x80", "invalid at column 3: unexpected character U+1F600",
      R"("valid":false,"column":3,"problem":"unexpected-character","reason":"unexpected character U+1F600"})"},
     // Columns count characters and skip a byte-order mark.
-    {"\xEF\xBB\xBF" "1:17", "invalid at column 3: cell 17 is outside 1-16",
+    {"\xEF\xBB\xBF"
+     "1:17",
+     "invalid at column 3: cell 17 is outside 1-16",
      R"("valid":false,"column":3,"problem":"cell-out-of-range","reason":"cell 17 is outside 1-16"})"},
     {"  1:17", "invalid at column 5: cell 17 is outside 1-16",
      R"("valid":false,"column":5,"problem":"cell-out-of-range","reason":"cell 17 is outside 1-16"})"},
-    {" \xEF\xBB\xBF" "1:5", "invalid at column 2: unexpected character U+FEFF",
+    {" \xEF\xBB\xBF"
+     "1:5",
+     "invalid at column 2: unexpected character U+FEFF",
      R"("valid":false,"column":2,"problem":"unexpected-character","reason":"unexpected character U+FEFF"})"},
     // Invalid UTF-8: stray, truncated, overlong, surrogate and too-large sequences.
     {"1:5\xFF", "invalid at column 4: invalid UTF-8 sequence starting with byte 0xFF",
@@ -193,7 +200,9 @@ const std::vector<Case> kCases = {
 };
 
 // Names the failing line readably instead of as the bytes of a Case.
-void PrintTo(const Case& c, std::ostream* out) { *out << testing::PrintToString(c.input); }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << testing::PrintToString(c.input);
+}
 
 class JudgeTable : public testing::TestWithParam<Case> {};
 
@@ -217,7 +226,11 @@ TEST_P(JudgeTable, GivesTheSameVerdictWhateverTheChunkBoundaries) {
 INSTANTIATE_TEST_SUITE_P(AnswerLines, JudgeTable, testing::ValuesIn(kCases));
 
 TEST(AnswerStream, AcceptsAByteOrderMarkOnlyAtTheStartOfTheStream) {
-    const auto verdicts = judgeInChunks("\xEF\xBB\xBF" "0:\n\xEF\xBB\xBF" "0:\n", 4);
+    const auto verdicts = judgeInChunks(
+        "\xEF\xBB\xBF"
+        "0:\n\xEF\xBB\xBF"
+        "0:\n",
+        4);
     ASSERT_EQ(verdicts.size(), 2U);
     EXPECT_EQ(checker::describe(verdicts[0]), "valid (trimmed byte-order mark), does not solve (0 clicks)");
     EXPECT_EQ(checker::describe(verdicts[1]), "invalid at column 1: unexpected character U+FEFF");
@@ -234,9 +247,9 @@ TEST(AnswerStream, NumbersLinesAndJudgesALastLineWithoutLineFeed) {
     stream.feed("5");
     stream.finish();
     EXPECT_EQ(numbers, (std::vector<std::uint64_t>{1, 2, 3}));
-    EXPECT_EQ(texts, (std::vector<std::string>{"valid, does not solve (0 clicks)",
-                                               "invalid at column 1: empty line",
-                                               "valid, does not solve (1 click)"}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"valid, does not solve (0 clicks)", "invalid at column 1: empty line",
+                                        "valid, does not solve (1 click)"}));
 }
 
 TEST(AnswerStream, SeesNoLineInAnEmptyStreamOrAfterAFinalLineFeed) {
@@ -246,8 +259,7 @@ TEST(AnswerStream, SeesNoLineInAnEmptyStreamOrAfterAFinalLineFeed) {
 
 TEST(Summary, CountsLinesValidSolvingAndFewest) {
     checker::Summary summary;
-    for (const auto& verdict :
-         judgeInChunks("7:2,4,7,10,11,12,13\n9:2,4,7,10,11,12,13,1,1\n0:\n1:17\n", 5))
+    for (const auto& verdict : judgeInChunks("7:2,4,7,10,11,12,13\n9:2,4,7,10,11,12,13,1,1\n0:\n1:17\n", 5))
         summary.add(verdict);
     EXPECT_EQ(checker::describe(summary), "summary: 4 lines, 3 valid, 2 solving, 1 fewest");
     std::string json;

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 200'000;
     // Mostly the bytes answer lines are made of, so that valid lines and every kind of mistake
     // occur often; some bytes of any value for the rest.
-    static const std::uint8_t kLineBytes[] = {'0', '1', '1', '2', '3', '4', '5', '6', '7', '9',
-                                              ':', ':', ',', ',', ',', ' ', '\t', '\r', '\n', '+',
+    static const std::uint8_t kLineBytes[] = {'0', '1',  '1',  '2',  '3',  '4',  '5',  '6',  '7',  '9',
+                                              ':', ':',  ',',  ',',  ',',  ' ',  '\t', '\r', '\n', '+',
                                               '-', 0xEF, 0xBB, 0xBF, 0xC3, 0xA9, 0x80, 0xFF, 0};
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> lengthDistribution(1, 64);

@@ -30,8 +30,8 @@ private:
 void playOnButtons(BooleanCoins& coins, const std::vector<int>& cells) {
     puzzle::reset(coins);
     for (const int cell : cells) {
-        const int clicked = coins.isShown(puzzle::frontButton(cell)) ? puzzle::frontButton(cell)
-                                                                     : puzzle::backButton(cell);
+        const int clicked =
+            coins.isShown(puzzle::frontButton(cell)) ? puzzle::frontButton(cell) : puzzle::backButton(cell);
         puzzle::flip(coins, cell, clicked);
     }
 }
@@ -98,8 +98,7 @@ TEST(Replay, AgreesWithTheBoardRulesOnTheCoinButtonsForRandomSequences) {
         EXPECT_EQ(valid->clicks, cells.size()) << line;
         EXPECT_EQ(valid->position, puzzle::positionOf(coins)) << line;
         EXPECT_EQ(valid->solves, puzzle::isSolved(coins)) << line;
-        EXPECT_EQ(valid->fewest, puzzle::isSolved(coins) && cells.size() == checker::fewestClicks())
-            << line;
+        EXPECT_EQ(valid->fewest, puzzle::isSolved(coins) && cells.size() == checker::fewestClicks()) << line;
         if (valid->solves) ++solvingSeen;
     }
     // The comparison means little unless both outcomes occurred.

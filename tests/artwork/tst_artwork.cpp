@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Checks the committed pictures: headers the game's loaders rely on, what they show, and that the tool redraws them.
+// Checks the committed pictures: headers the game's loaders rely on, what they show, and that the tool
+// redraws them.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -46,7 +47,9 @@ const Picture kPictures[] = {
 
 constexpr QRgb kBackground = qRgb(244, 244, 244);
 
-QString resourcePath(const QString& name) { return QStringLiteral(HT_RESOURCES_DIR "/") + name; }
+QString resourcePath(const QString& name) {
+    return QStringLiteral(HT_RESOURCES_DIR "/") + name;
+}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -54,7 +57,9 @@ QByteArray readAll(const QString& path) {
     return file.readAll();
 }
 
-QImage load(const QString& name) { return QImage(resourcePath(name)).convertToFormat(QImage::Format_RGB32); }
+QImage load(const QString& name) {
+    return QImage(resourcePath(name)).convertToFormat(QImage::Format_RGB32);
+}
 
 quint32 le(const QByteArray& b, int at, int bytes) {
     quint32 v = 0;
@@ -74,7 +79,8 @@ bool isGrey(QRgb c, int tolerance) {
 }
 
 int channelDistance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
 // Mean grey-level difference between the solved picture's square at `at` and the grey coin glyph.
@@ -117,7 +123,8 @@ void verifyHeader(const QString& path, Kind kind, int width, int height) {
         while (at + 4 <= b.size() && frame == 0) {
             QCOMPARE(static_cast<quint8>(b[at]), quint8(0xFF));
             const quint32 marker = static_cast<quint8>(b[at + 1]);
-            const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            const bool isFrame =
+                marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
             if (isFrame) {
                 frame = marker;
                 QCOMPARE(static_cast<quint8>(b[at + 4]), quint8(8));  // precision
@@ -192,7 +199,8 @@ void ArtworkTest::headers_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     for (const Picture& p : kPictures)
-        QTest::newRow(p.name) << QString::fromLatin1(p.name) << static_cast<int>(p.kind) << p.width << p.height;
+        QTest::newRow(p.name) << QString::fromLatin1(p.name) << static_cast<int>(p.kind) << p.width
+                              << p.height;
 }
 
 void ArtworkTest::headers() {
@@ -248,7 +256,9 @@ void ArtworkTest::reproducedByTool() {
     QVERIFY2(changed * 1000 <= pixels * kChangedPerMille,
              qPrintable(QStringLiteral("%1 of %2 pixels of %3 differ from the tool's output: "
                                        "run cmake --build <build> --target artwork")
-                            .arg(changed).arg(pixels).arg(name)));
+                            .arg(changed)
+                            .arg(pixels)
+                            .arg(name)));
 }
 
 void ArtworkTest::toolWritesNothingElse() {
@@ -287,10 +297,14 @@ void ArtworkTest::coinOnBackground() {
             const double r = std::hypot(x + 0.5 - c, y + 0.5 - c);
             const bool background = (image.pixel(x, y) & 0xFFFFFF) == (kBackground & 0xFFFFFF);
             if (r >= c) {
-                QVERIFY2(background, qPrintable(QStringLiteral("pixel %1,%2 outside the coin is not background").arg(x).arg(y)));
+                QVERIFY2(background,
+                         qPrintable(
+                             QStringLiteral("pixel %1,%2 outside the coin is not background").arg(x).arg(y)));
                 ++outside;
             } else if (r < c * 0.9) {
-                QVERIFY2(!background, qPrintable(QStringLiteral("pixel %1,%2 inside the coin is background").arg(x).arg(y)));
+                QVERIFY2(
+                    !background,
+                    qPrintable(QStringLiteral("pixel %1,%2 inside the coin is background").arg(x).arg(y)));
                 ++inside;
             }
         }
@@ -348,13 +362,14 @@ void ArtworkTest::facesDiffer() {
             if (channelDistance(h.pixel(x, y), t.pixel(x, y)) > 40) ++differing;
         }
     }
-    QVERIFY2(differing * 10 > total, qPrintable(QStringLiteral("only %1 of %2 centre pixels differ").arg(differing).arg(total)));
+    QVERIFY2(differing * 10 > total,
+             qPrintable(QStringLiteral("only %1 of %2 centre pixels differ").arg(differing).arg(total)));
 }
 
 void ArtworkTest::doubleSizeShowsTheSame_data() {
     QTest::addColumn<QString>("single");
     QTest::addColumn<QString>("twice");
-    QTest::addColumn<int>("reduction");  // both are compared at the 1x size divided by this
+    QTest::addColumn<int>("reduction");     // both are compared at the 1x size divided by this
     QTest::addColumn<double>("tolerance");  // mean of the largest channel difference per pixel
     // The two coins share their ring and rim, so heads against tails@2x is only about 6 apart:
     // the coins' tolerance must stay well below that.
@@ -364,7 +379,8 @@ void ArtworkTest::doubleSizeShowsTheSame_data() {
     QTest::newRow("flag-tr") << QStringLiteral("flag-tr.bmp") << QStringLiteral("flag-tr@2x.bmp") << 1 << 6.0;
     // The Union flag's upright cross is snapped to whole pixels at each size, so its bars differ by
     // a pixel between 1x and 2x; at a quarter of the size that evens out, while another flag is ~90 off.
-    QTest::newRow("flag-en") << QStringLiteral("flag-en.bmp") << QStringLiteral("flag-en@2x.bmp") << 4 << 25.0;
+    QTest::newRow("flag-en") << QStringLiteral("flag-en.bmp") << QStringLiteral("flag-en@2x.bmp") << 4
+                             << 25.0;
 }
 
 // The 2x pictures are exactly double and show the same thing, not a different drawing.
@@ -403,15 +419,18 @@ void ArtworkTest::solvedBoard() {
     QCOMPARE(board.size(), QSize(419, 419) * scale);
     for (int y = 0; y < board.height(); ++y)
         for (int x = 0; x < board.width(); ++x)
-            if (!isGrey(board.pixel(x, y), 6)) QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is not grey").arg(x).arg(y)));
+            if (!isGrey(board.pixel(x, y), 6))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is not grey").arg(x).arg(y)));
 
     const QImage glyph = load(tails);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             const QPoint at = QPoint(3 + 104 * column, 1 + 104 * row) * scale;
             const QPoint centre = at + QPoint(50, 50) * scale;
-            QVERIFY2(std::abs(qGray(board.pixel(centre)) - 240) > 25,
-                     qPrintable(QStringLiteral("coin %1,%2 shows the button face at its centre").arg(column).arg(row)));
+            QVERIFY2(
+                std::abs(qGray(board.pixel(centre)) - 240) > 25,
+                qPrintable(
+                    QStringLiteral("coin %1,%2 shows the button face at its centre").arg(column).arg(row)));
             // Near the glyph's corner, outside the coin, the button face shows.
             QVERIFY(std::abs(qGray(board.pixel(at + QPoint(3, 3) * scale)) - 240) <= 8);
             if ((row == 0 || row == 3) && (column == 0 || column == 3)) {
@@ -424,7 +443,10 @@ void ArtworkTest::solvedBoard() {
                     QVERIFY2(placed < glyphMismatch(board, glyph, other),
                              qPrintable(QStringLiteral("coin %1,%2 is misplaced").arg(column).arg(row)));
                 }
-                QVERIFY2(placed < 8, qPrintable(QStringLiteral("coin %1,%2 is not the tails glyph: %3").arg(column).arg(row).arg(placed)));
+                QVERIFY2(placed < 8, qPrintable(QStringLiteral("coin %1,%2 is not the tails glyph: %3")
+                                                    .arg(column)
+                                                    .arg(row)
+                                                    .arg(placed)));
             }
         }
     }
@@ -432,7 +454,7 @@ void ArtworkTest::solvedBoard() {
 
 void ArtworkTest::flags_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("minRed");    // percent of pixels
+    QTest::addColumn<int>("minRed");  // percent of pixels
     QTest::addColumn<int>("minWhite");
     QTest::addColumn<int>("minBlue");
     // Pure colours only: anti-aliased edges count as none, which is why the shares look low.
@@ -464,7 +486,8 @@ void ArtworkTest::flags() {
     }
     const int total = image.width() * image.height();
     QVERIFY2(red * 100 >= minRed * total, qPrintable(QStringLiteral("red %1 of %2").arg(red).arg(total)));
-    QVERIFY2(white * 100 >= minWhite * total, qPrintable(QStringLiteral("white %1 of %2").arg(white).arg(total)));
+    QVERIFY2(white * 100 >= minWhite * total,
+             qPrintable(QStringLiteral("white %1 of %2").arg(white).arg(total)));
     QVERIFY2(blue * 100 >= minBlue * total, qPrintable(QStringLiteral("blue %1 of %2").arg(blue).arg(total)));
     if (minBlue == 0) QCOMPARE(blue, 0);  // a flag without blue has none
 }

@@ -7,6 +7,7 @@
 // itself takes for the compositor's xdg_toplevel.close (QWindow::close() would be the program's
 // own close, which Qt lets past a modal window). It prints what it sees as "probe: key=value"
 // lines on stderr; check-wayland.sh judges them together with the compositor's protocol log.
+#include <qpa/qwindowsysteminterface.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QGenericPlugin>
@@ -14,7 +15,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 #include <cstdio>
 #include <functional>
 
@@ -31,7 +31,9 @@ QWidget* topLevel(const char* name) {
     return nullptr;
 }
 
-bool exposed(QWidget* form) { return form && form->isVisible() && form->windowHandle() && form->windowHandle()->isExposed(); }
+bool exposed(QWidget* form) {
+    return form && form->isVisible() && form->windowHandle() && form->windowHandle()->isExposed();
+}
 
 QString describe(QWidget* form) {
     return QStringLiteral("title=%1 size=%2x%3 fixed=%4 exposed=%5")
@@ -50,7 +52,8 @@ void click(QWidget* form, const char* control) {
 
 // A close request as the compositor sends it.
 void requestClose(QWidget* form) {
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(form->windowHandle());
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        form->windowHandle());
 }
 
 QString answerLine(QWidget* form) {

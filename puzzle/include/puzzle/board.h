@@ -17,14 +17,26 @@ inline constexpr int kButtonCount = 2 * kCellCount;
 inline constexpr int kSide = 4;
 
 // Cells are numbered 1..16 row by row from the top left; rows and columns count from 1.
-constexpr int rowOf(int cell) { return (cell - 1) / kSide + 1; }
-constexpr int columnOf(int cell) { return (cell - 1) % kSide + 1; }
-constexpr bool isCell(int cell) { return cell >= 1 && cell <= kCellCount; }
+constexpr int rowOf(int cell) {
+    return (cell - 1) / kSide + 1;
+}
+constexpr int columnOf(int cell) {
+    return (cell - 1) % kSide + 1;
+}
+constexpr bool isCell(int cell) {
+    return cell >= 1 && cell <= kCellCount;
+}
 
 // Cell k has a front button k and a back button k + 16 at the same place.
-constexpr int frontButton(int cell) { return cell; }
-constexpr int backButton(int cell) { return cell + kCellCount; }
-constexpr int cellOfButton(int button) { return button > kCellCount ? button - kCellCount : button; }
+constexpr int frontButton(int cell) {
+    return cell;
+}
+constexpr int backButton(int cell) {
+    return cell + kCellCount;
+}
+constexpr int cellOfButton(int button) {
+    return button > kCellCount ? button - kCellCount : button;
+}
 constexpr int otherButton(int button) {
     return button > kCellCount ? button - kCellCount : button + kCellCount;
 }

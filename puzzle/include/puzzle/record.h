@@ -21,8 +21,7 @@ public:
     // The same as setText(text() + suffix).
     virtual void append(std::string_view suffix) { setText(text().append(suffix)); }
     // The same as setText(head.text() + separator + tail.text()).
-    virtual void setJoined(const TextField& head, std::string_view separator,
-                           const TextField& tail) {
+    virtual void setJoined(const TextField& head, std::string_view separator, const TextField& tail) {
         setText(head.text().append(separator).append(tail.text()));
     }
 };
