@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds everything with warnings as errors and runs every test, runs the answer-line fuzzer
+# Checks the C++ formatting, builds everything with warnings as errors and runs every test, runs the answer-line fuzzer
 # (built by clang), then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs the suite once more (installing whatever is missing first).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
 jobs=$(nproc)
+
+scripts/check-format.sh
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build-test -j "$jobs"

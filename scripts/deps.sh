@@ -16,6 +16,7 @@ run_packages=(
 test_packages=(
     xvfb xauth openbox x11-utils          # a real X server and window manager for window tests
     xdotool wmctrl                        # clicks and closes windows the way a person and a window manager do
+    clang-format                          # the C++ formatting check
     dbus-daemon dbus-bin at-spi2-core     # a D-Bus session with the accessibility bus, for screen-reader events
     libgtest-dev                          # the checker's unit tests
     clang libclang-rt-14-dev              # libFuzzer for the checker's fuzz test
