@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Checks the C++ formatting, builds everything with warnings as errors and runs every test, runs the answer-line fuzzer
-# (built by clang), then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs the suite once more (installing whatever is missing first).
+# Checks the C++ formatting, builds everything with warnings as errors and runs every test, runs
+# the answer-line fuzzer (built by clang), then builds again with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the suite once more (installing whatever is missing first).
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
