@@ -52,9 +52,7 @@ constexpr int kHistoryBatch = 500;
 
 using Clock = std::chrono::steady_clock;
 
-double microseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::micro>(d).count();
-}
+double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // Counts paint events on the answer line's viewport and on the coin buttons: a timed click is
 // only valid when the repaint it causes happened within the timed interval.

@@ -42,9 +42,7 @@ double nowMs() {
 }
 
 // X errors are expected: a window may be destroyed between its CreateNotify and our requests.
-int ignoreXError(Display*, XErrorEvent*) {
-    return 0;
-}
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 long windowPid(Display* display, Window window) {
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);

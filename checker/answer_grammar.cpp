@@ -15,9 +15,7 @@ namespace {
 constexpr std::uint64_t kLargestCount = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t kHighestCell = puzzle::kCellCount;
 
-bool isDigit(char character) {
-    return character >= '0' && character <= '9';
-}
+bool isDigit(char character) { return character >= '0' && character <= '9'; }
 
 // "U+00E9": a name that is plain ASCII, so no output can be garbled by what was pasted.
 std::string codePointName(char32_t character) {

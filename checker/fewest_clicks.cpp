@@ -33,11 +33,7 @@ const Shortest& shortest() {
 
 }  // namespace
 
-std::uint64_t fewestClicks() {
-    return shortest().clicks;
-}
-std::uint16_t fewestSolvingCells() {
-    return shortest().cells;
-}
+std::uint64_t fewestClicks() { return shortest().clicks; }
+std::uint16_t fewestSolvingCells() { return shortest().cells; }
 
 }  // namespace checker

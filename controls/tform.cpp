@@ -8,9 +8,7 @@
 
 #include "wmframe.h"
 
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setTitleButtons(titleButtons_);
-}
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) { setTitleButtons(titleButtons_); }
 
 void TForm::setCaption(const QString& caption) {
     if (caption != windowTitle()) setWindowTitle(caption);

@@ -35,9 +35,7 @@ private:
 
 }  // namespace
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {
-    installAccessibleInterface<TImage, TImageAccessible>();
-}
+TImage::TImage(QWidget* parent) : QWidget(parent) { installAccessibleInterface<TImage, TImageAccessible>(); }
 
 void TImage::setPicture(const QPixmap& picture) {
     pending_ = false;
@@ -81,10 +79,6 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
     if (click) emit clicked();
 }
 
-bool TImage::answersClicks() const {
-    return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked));
-}
+bool TImage::answersClicks() const { return isSignalConnected(QMetaMethod::fromSignal(&TImage::clicked)); }
 
-void TImage::click() {
-    emit clicked();
-}
+void TImage::click() { emit clicked(); }

@@ -14,9 +14,7 @@ void TLabel::setCaption(const QString& caption) {
     fitToText();
 }
 
-QColor TLabel::fontColor() const {
-    return palette().color(QPalette::WindowText);
-}
+QColor TLabel::fontColor() const { return palette().color(QPalette::WindowText); }
 
 void TLabel::setFontColor(const QColor& color) {
     if (color == fontColor()) return;

@@ -45,9 +45,7 @@ const Atoms& atoms(xcb_connection_t* c) {
     return a;
 }
 
-xcb_window_t root(xcb_connection_t* c) {
-    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-}
+xcb_window_t root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
 std::optional<QMargins> readExtents(xcb_connection_t* c, const QWindow* window) {
     const auto id = xcb_window_t(window->winId());
@@ -77,9 +75,7 @@ bool answersRequests(xcb_connection_t* c) {
 
 namespace wmframe {
 
-bool reportsFrames() {
-    return connection() != nullptr;
-}
+bool reportsFrames() { return connection() != nullptr; }
 
 std::optional<QMargins> reported(const QWindow* window) {
     xcb_connection_t* c = connection();
@@ -122,18 +118,10 @@ bool isReport(const QByteArray& eventType, const void* message) {
 #else
 
 namespace wmframe {
-bool reportsFrames() {
-    return false;
-}
-std::optional<QMargins> reported(const QWindow*) {
-    return std::nullopt;
-}
-std::optional<QMargins> ask(const QWindow*, int) {
-    return std::nullopt;
-}
-bool isReport(const QByteArray&, const void*) {
-    return false;
-}
+bool reportsFrames() { return false; }
+std::optional<QMargins> reported(const QWindow*) { return std::nullopt; }
+std::optional<QMargins> ask(const QWindow*, int) { return std::nullopt; }
+bool isReport(const QByteArray&, const void*) { return false; }
 }  // namespace wmframe
 
 #endif

@@ -92,25 +92,17 @@ TBitBtn* TForm1::coinButton(int n) const {
     return this->*kButtons[n - 1];
 }
 
-void TForm1::FormShow() {
-    Memo1->setFocus(Qt::OtherFocusReason);
-}
+void TForm1::FormShow() { Memo1->setFocus(Qt::OtherFocusReason); }
 
-void TForm1::BitBtnClick(int button) {
-    puzzle::coinClick(*controls_, button);
-}
+void TForm1::BitBtnClick(int button) { puzzle::coinClick(*controls_, button); }
 
-void TForm1::BitBtn33Click() {
-    puzzle::resetClick(*controls_);
-}
+void TForm1::BitBtn33Click() { puzzle::resetClick(*controls_); }
 
 void TForm1::Edit1Change() {
     puzzle::refreshAnswerLine(controls_->countField(), controls_->sequenceField(), controls_->answerLine());
 }
 
-void TForm1::Edit2Change() {
-    Edit1Change();
-}
+void TForm1::Edit2Change() { Edit1Change(); }
 
 const LanguageTexts& TForm1::languageShown() const {
     return BitBtn34->text() == turkishTexts().instructions ? turkishTexts() : englishTexts();
@@ -138,13 +130,9 @@ void TForm1::showTexts(const LanguageTexts& texts) {
     }
 }
 
-void TForm1::Image1Click() {
-    showTexts(englishTexts());
-}
+void TForm1::Image1Click() { showTexts(englishTexts()); }
 
-void TForm1::Image2Click() {
-    showTexts(turkishTexts());
-}
+void TForm1::Image2Click() { showTexts(turkishTexts()); }
 
 // Showing an instructions window disables this one: Form2 and Form3 are application-modal, so
 // until the shown one is closed (hidden) Qt gives this window no mouse or keyboard input and

@@ -13,15 +13,11 @@ constexpr std::array<Face, kCellCount> kFrontFaces = {
     Face::Heads, Face::Heads, Face::Heads, Face::Heads,  // 13..16
 };
 
-void toggle(CoinButtons& buttons, int button) {
-    buttons.setShown(button, !buttons.isShown(button));
-}
+void toggle(CoinButtons& buttons, int button) { buttons.setShown(button, !buttons.isShown(button)); }
 
 }  // namespace
 
-Face frontFace(int cell) {
-    return kFrontFaces[static_cast<std::size_t>(cell - 1)];
-}
+Face frontFace(int cell) { return kFrontFaces[static_cast<std::size_t>(cell - 1)]; }
 
 Face buttonFace(int button) {
     const Face front = frontFace(cellOfButton(button));

@@ -13,12 +13,8 @@
 
 namespace {
 
-QAccessibleInterface* accessible(QObject* object) {
-    return QAccessible::queryAccessibleInterface(object);
-}
-QString nameOf(QObject* object) {
-    return accessible(object)->text(QAccessible::Name);
-}
+QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAccessibleInterface(object); }
+QString nameOf(QObject* object) { return accessible(object)->text(QAccessible::Name); }
 
 // A coin's name as the table words it, for the face the independent model says it shows.
 QString expectedCoinName(const LanguageTexts& texts, int cell, puzzle::Face face) {

@@ -34,9 +34,7 @@ bool clickAt(QWidget* window, QPoint point) {
                 QStringLiteral("click"), QStringLiteral("1")});
 }
 
-bool pressKey(const QString& key) {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
-}
+bool pressKey(const QString& key) { return run(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
 
 // Lets the X server and the window manager deliver what they have queued.
 void settle() {

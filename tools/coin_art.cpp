@@ -329,9 +329,7 @@ void paintCoin(QPainter& p, QPointF c, qreal radius, Face face, const Fonts& fon
     p.restore();
 }
 
-qreal glyphCoinRadius(int side) {
-    return side * (49.0 / 101.0);
-}
+qreal glyphCoinRadius(int side) { return side * (49.0 / 101.0); }
 
 QImage coinGlyph(int side, Face face, const Fonts& fonts) {
     QImage coin(side, side, QImage::Format_ARGB32_Premultiplied);

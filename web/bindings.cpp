@@ -20,9 +20,7 @@ namespace {
 
 using emscripten::val;
 
-val element(const std::string& id) {
-    return val::global("document").call<val>("getElementById", id);
-}
+val element(const std::string& id) { return val::global("document").call<val>("getElementById", id); }
 
 // A text control whose value stays a JavaScript string: appending and joining happen there, so
 // a click costs no copy of a long answer line into the module and back.
@@ -133,9 +131,7 @@ void coinClick(int button) {
     puzzle::coinClick(controls(), button);
 }
 
-void resetClick() {
-    puzzle::resetClick(controls());
-}
+void resetClick() { puzzle::resetClick(controls()); }
 
 }  // namespace
 

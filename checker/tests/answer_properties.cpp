@@ -91,9 +91,7 @@ std::string canonicalText(const std::vector<int>& cells) {
     return text;
 }
 
-bool isBlank(char byte) {
-    return byte == ' ' || byte == '\t';
-}
+bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
 void checkValidLine(std::string_view raw, bool firstLine, const checker::ValidLine& verdict,
                     const std::vector<int>& cells) {

@@ -200,9 +200,7 @@ const std::vector<Case> kCases = {
 };
 
 // Names the failing line readably instead of as the bytes of a Case.
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << testing::PrintToString(c.input);
-}
+void PrintTo(const Case& c, std::ostream* out) { *out << testing::PrintToString(c.input); }
 
 class JudgeTable : public testing::TestWithParam<Case> {};
 

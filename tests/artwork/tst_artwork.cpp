@@ -47,9 +47,7 @@ const Picture kPictures[] = {
 
 constexpr QRgb kBackground = qRgb(244, 244, 244);
 
-QString resourcePath(const QString& name) {
-    return QStringLiteral(HT_RESOURCES_DIR "/") + name;
-}
+QString resourcePath(const QString& name) { return QStringLiteral(HT_RESOURCES_DIR "/") + name; }
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -57,9 +55,7 @@ QByteArray readAll(const QString& path) {
     return file.readAll();
 }
 
-QImage load(const QString& name) {
-    return QImage(resourcePath(name)).convertToFormat(QImage::Format_RGB32);
-}
+QImage load(const QString& name) { return QImage(resourcePath(name)).convertToFormat(QImage::Format_RGB32); }
 
 quint32 le(const QByteArray& b, int at, int bytes) {
     quint32 v = 0;

@@ -17,26 +17,14 @@ inline constexpr int kButtonCount = 2 * kCellCount;
 inline constexpr int kSide = 4;
 
 // Cells are numbered 1..16 row by row from the top left; rows and columns count from 1.
-constexpr int rowOf(int cell) {
-    return (cell - 1) / kSide + 1;
-}
-constexpr int columnOf(int cell) {
-    return (cell - 1) % kSide + 1;
-}
-constexpr bool isCell(int cell) {
-    return cell >= 1 && cell <= kCellCount;
-}
+constexpr int rowOf(int cell) { return (cell - 1) / kSide + 1; }
+constexpr int columnOf(int cell) { return (cell - 1) % kSide + 1; }
+constexpr bool isCell(int cell) { return cell >= 1 && cell <= kCellCount; }
 
 // Cell k has a front button k and a back button k + 16 at the same place.
-constexpr int frontButton(int cell) {
-    return cell;
-}
-constexpr int backButton(int cell) {
-    return cell + kCellCount;
-}
-constexpr int cellOfButton(int button) {
-    return button > kCellCount ? button - kCellCount : button;
-}
+constexpr int frontButton(int cell) { return cell; }
+constexpr int backButton(int cell) { return cell + kCellCount; }
+constexpr int cellOfButton(int button) { return button > kCellCount ? button - kCellCount : button; }
 constexpr int otherButton(int button) {
     return button > kCellCount ? button - kCellCount : button + kCellCount;
 }
@@ -62,9 +50,7 @@ inline constexpr std::array<std::uint16_t, kCellCount> kTurnedBy = [] {
 }  // namespace detail
 
 // Bit (cell - 1) set: the cells that one click on `cell` turns over (its row and column).
-constexpr std::uint16_t turnedBy(int cell) {
-    return detail::kTurnedBy[static_cast<std::size_t>(cell - 1)];
-}
+constexpr std::uint16_t turnedBy(int cell) { return detail::kTurnedBy[static_cast<std::size_t>(cell - 1)]; }
 
 // A board as a bit set: bit (cell - 1) set means the cell shows tails.
 class Position {
