@@ -11,6 +11,7 @@ characters the texts use.
 
 usage: make_site.py SOURCE_DIR SITE_DIR
 """
+import hashlib
 import html
 import json
 import re
@@ -24,6 +25,10 @@ from PIL import Image
 
 FONT_DIR = Path("/usr/share/wine/fonts")
 FONT_LICENCE = Path("/usr/share/doc/fonts-wine/copyright")
+# The title bar's blue of the instructions windows, for the installed app's title bar; the page's
+# grey behind the window, for its splash screen.
+THEME_COLOUR = "#0a246a"
+BACKGROUND_COLOUR = "#808080"
 
 
 def ui_widgets(path):
@@ -101,11 +106,13 @@ def picture(glyph_file):
 
 
 def coin_buttons(widgets, column):
-    """The 32 coin buttons in tab order (cells 1..16 front, then back), as HTML."""
+    """The 32 coin buttons in cell order, each cell's front button then its back one, as HTML:
+    only one of a cell's two is ever shown, so Tab and a screen reader go through the cells in
+    order."""
     coins = {name: widget for name, cls, widget, _ in widgets
              if cls == "TBitBtn" and prop(widget, "glyphFile") is not None}
     lines = []
-    for number in range(1, 33):
+    for number in sorted(range(1, 33), key=lambda n: ((n - 1) % 16, n)):
         name = f"BitBtn{number}"
         widget = coins[name]
         face = picture(string(widget, "glyphFile"))
@@ -143,8 +150,53 @@ def convert_pictures(resources, site):
         image.save(site / (bmp.stem + ".png"), optimize=True)
     for jpeg in sorted(resources.glob("*.jpg")):
         shutil.copyfile(jpeg, site / jpeg.name)
-    # The page's icon is the game's own window icon.
+    # The page's icon is the game's own window icon; the installed app's icons are made from
+    # its largest size, the maskable one with the room around it a launcher may crop.
     shutil.copyfile(resources / "icons" / "heads-tails-32.png", site / "heads-tails-32.png")
+    icon = Image.open(resources / "icons" / "heads-tails-256.png").convert("RGBA")
+    for size in (192, 512):
+        icon.resize((size, size), Image.LANCZOS).save(site / f"icon-{size}.png", optimize=True)
+    maskable = Image.new("RGBA", (512, 512), THEME_COLOUR)
+    inner = icon.resize((320, 320), Image.LANCZOS)
+    maskable.alpha_composite(inner, (96, 96))
+    maskable.convert("RGB").save(site / "icon-maskable-512.png", optimize=True)
+
+
+def project_facts(path):
+    """The name and description declared once in CMakeLists.txt."""
+    text = Path(path).read_text(encoding="utf-8")
+    name = re.search(r'set\(HT_DISPLAY_NAME "([^"]*)"\)', text).group(1)
+    description = re.search(r'DESCRIPTION "([^"]*)"', text).group(1)
+    return name, description
+
+
+def write_manifest(site, name, description):
+    manifest = {
+        "name": name, "short_name": name, "description": description,
+        "start_url": "./", "scope": "./", "display": "standalone",
+        "theme_color": THEME_COLOUR, "background_color": BACKGROUND_COLOUR,
+        "icons": [
+            {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png",
+             "purpose": "maskable"},
+        ],
+    }
+    (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1), encoding="utf-8")
+
+
+def write_service_worker(source, site):
+    """sw.js with the list of every file of the site and a version that changes with them, so a
+    new build replaces the offline copy."""
+    files = sorted(str(p.relative_to(site)) for p in site.rglob("*")
+                   if p.is_file() and p.name not in ("sw.js",) and p.suffix != ".map")
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    worker = (source / "web" / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("{{version}}", digest.hexdigest()[:16])
+    worker = worker.replace("{{files}}", json.dumps(["./"] + [f for f in files if f != "index.html"]))
+    (site / "sw.js").write_text(worker, encoding="utf-8")
 
 
 def subset_fonts(site, characters):
@@ -168,6 +220,9 @@ def main():
     texts = language_texts(forms / "language.cpp")
     windows = [instructions(forms / "Unit2.ui"), instructions(forms / "Unit3.ui")]
     en = texts["en"]
+    # The texts only the page shows (the copy button, the loading and failure messages).
+    page_texts = json.loads((source / "web" / "texts.json").read_text(encoding="utf-8"))
+    app_name, description = project_facts(source / "CMakeLists.txt")
 
     fields = {
         "lang": "en",
@@ -180,6 +235,11 @@ def main():
         "geometry": geometry_css(widgets, form_width) + "\n"
                     + "\n".join(css for _, _, _, css in windows),
         "texts": json.dumps(texts, ensure_ascii=False).replace("</", "<\\/"),
+        "page_texts": json.dumps(page_texts, ensure_ascii=False).replace("</", "<\\/"),
+        "description": description,
+        "theme_colour": THEME_COLOUR,
+        "copy": page_texts["en"]["copy"],
+        "copy_name": page_texts["en"]["copyName"],
     }
     for name, _, widget, _ in widgets:
         if string(widget, "accessibleName") is not None:
@@ -194,17 +254,21 @@ def main():
         if key not in fields:
             sys.exit(f"web/index.html: unknown field {key}")
         value = fields[key]
-        return value if key in ("coins", "geometry", "texts") else html.escape(value, quote=True)
+        return value if key in ("coins", "geometry", "texts", "page_texts") else html.escape(value, quote=True)
 
     page = re.sub(r"\{\{(\w+)\}\}", fill, template)
     (site / "index.html").write_text(page, encoding="utf-8")
 
-    for name in ("page.js", "style.css"):
-        shutil.copyfile(source / "web" / name, site / name)
+    for file in ("page.js", "style.css", "wide.css", "narrow.css"):
+        shutil.copyfile(source / "web" / file, site / file)
     convert_pictures(source / "resources", site)
+    write_manifest(site, app_name, description)
     printable = "".join(chr(c) for c in range(0x20, 0x7F))
     subset_fonts(site, printable + "×" + "".join(sum(texts.values(), []))
+                 + "".join(sum((list(column.values()) for column in page_texts.values()), []))
                  + "".join(caption + text for _, caption, text, _ in windows))
+    # Last: it lists and fingerprints every other file.
+    write_service_worker(source, site)
 
 
 if __name__ == "__main__":

@@ -9,16 +9,16 @@ import puppeteer from 'puppeteer-core';
 
 // Serves `site` on a port the system picks; resolves to { url, stop }.
 export function serve(site) {
-    const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-        '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, '0'],
+        { stdio: ['ignore', 'pipe', 'pipe'] });
     return new Promise((resolve, reject) => {
         let output = '';
         server.stdout.on('data', (chunk) => {
             output += chunk;
             const port = /port (\d+)/.exec(output);
-            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() });
+            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => new Promise((done) => { server.once('exit', done); server.kill(); }) });
         });
-        server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${output}`)));
+        server.on('exit', (code) => reject(new Error(`serve.py ended (${code}): ${output}`)));
     });
 }
 
