@@ -122,7 +122,7 @@ def coin_buttons(widgets, column):
         label = html.escape(coin_name(column, cell, face), quote=True)
         lines.append(f'<button id="{name}" class="coin" data-cell="{cell}" data-face="{face}"'
                      f' aria-label="{label}"{hidden}>'
-                     f'<img src="{face}.png" srcset="{face}@2x.png 2x" width="101" height="101"'
+                     f'<img src="{face}.webp" srcset="{face}@2x.webp 2x" width="101" height="101"'
                      f' alt=""></button>')
     return "\n".join(lines)
 
@@ -146,10 +146,13 @@ def convert_pictures(resources, site):
         pixels = [(r, g, b, 0) if (r, g, b, a) == key else (r, g, b, a)
                   for r, g, b, a in image.getdata()]
         if bmp.stem.startswith(("heads", "tails")):
+            # WebP keeps the see-through edge at a quarter of PNG's bytes.
             image.putdata(pixels)
-        image.save(site / (bmp.stem + ".png"), optimize=True)
+            image.save(site / (bmp.stem + ".webp"), quality=90, method=6)
+        else:
+            image.save(site / (bmp.stem + ".png"), optimize=True)
     for jpeg in sorted(resources.glob("*.jpg")):
-        shutil.copyfile(jpeg, site / jpeg.name)
+        Image.open(jpeg).save(site / (jpeg.stem + ".webp"), quality=85, method=6)
     # The page's icon is the game's own window icon; the installed app's icons are made from
     # its largest size, the maskable one with the room around it a launcher may crop.
     shutil.copyfile(resources / "icons" / "heads-tails-32.png", site / "heads-tails-32.png")
@@ -186,10 +189,11 @@ def write_manifest(site, name, description):
 
 
 def write_service_worker(source, site):
-    """sw.js with the list of every file of the site and a version that changes with them, so a
-    new build replaces the offline copy."""
+    """sw.js with the list of every file the game shows or runs and a version that changes with
+    them, so a new build replaces the offline copy. The installed app's icons are the browser's
+    to keep, not the game's."""
     files = sorted(str(p.relative_to(site)) for p in site.rglob("*")
-                   if p.is_file() and p.name not in ("sw.js",) and p.suffix != ".map")
+                   if p.is_file() and p.name != "sw.js" and not p.name.startswith("icon-"))
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
@@ -235,6 +239,9 @@ def main():
         "geometry": geometry_css(widgets, form_width) + "\n"
                     + "\n".join(css for _, _, _, css in windows),
         "texts": json.dumps(texts, ensure_ascii=False).replace("</", "<\\/"),
+        # In the page itself: a style sheet of its own would hold up the first paint.
+        **{f"{sheet}_css": (source / "web" / f"{sheet}.css").read_text(encoding="utf-8")
+           for sheet in ("style", "wide", "narrow")},
         "page_texts": json.dumps(page_texts, ensure_ascii=False).replace("</", "<\\/"),
         "description": description,
         "theme_colour": THEME_COLOUR,
@@ -254,13 +261,12 @@ def main():
         if key not in fields:
             sys.exit(f"web/index.html: unknown field {key}")
         value = fields[key]
-        return value if key in ("coins", "geometry", "texts", "page_texts") else html.escape(value, quote=True)
+        return value if key in ("coins", "geometry", "texts", "page_texts") or key.endswith("_css") else html.escape(value, quote=True)
 
     page = re.sub(r"\{\{(\w+)\}\}", fill, template)
     (site / "index.html").write_text(page, encoding="utf-8")
 
-    for file in ("page.js", "style.css", "wide.css", "narrow.css"):
-        shutil.copyfile(source / "web" / file, site / file)
+    shutil.copyfile(source / "web" / "page.js", site / "page.js")
     convert_pictures(source / "resources", site)
     write_manifest(site, app_name, description)
     printable = "".join(chr(c) for c in range(0x20, 0x7F))
