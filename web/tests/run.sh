@@ -11,4 +11,5 @@ if [ ! -e node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
 then
     npm ci --no-audit --no-fund --loglevel=error
 fi
-HT_SITE="$site" exec node --test --test-reporter=tap ${HT_TEST_NAME:+--test-name-pattern="$HT_TEST_NAME"} page.test.mjs
+HT_SITE="$site" exec node --test --test-concurrency=1 --test-reporter=tap \
+    ${HT_TEST_NAME:+--test-name-pattern="$HT_TEST_NAME"} page.test.mjs lighthouse.test.mjs
