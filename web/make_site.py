@@ -156,13 +156,17 @@ def convert_pictures(resources, site):
     # The page's icon is the game's own window icon; the installed app's icons are made from
     # its largest size, the maskable one with the room around it a launcher may crop.
     shutil.copyfile(resources / "icons" / "heads-tails-32.png", site / "heads-tails-32.png")
+    # A palette of 256 colours makes them a fifth of the bytes, with no visible change.
+    def save_icon(image, name):
+        image.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE).save(
+            site / name, optimize=True)
+
     icon = Image.open(resources / "icons" / "heads-tails-256.png").convert("RGBA")
     for size in (192, 512):
-        icon.resize((size, size), Image.LANCZOS).save(site / f"icon-{size}.png", optimize=True)
+        save_icon(icon.resize((size, size), Image.LANCZOS), f"icon-{size}.png")
     maskable = Image.new("RGBA", (512, 512), THEME_COLOUR)
-    inner = icon.resize((320, 320), Image.LANCZOS)
-    maskable.alpha_composite(inner, (96, 96))
-    maskable.convert("RGB").save(site / "icon-maskable-512.png", optimize=True)
+    maskable.alpha_composite(icon.resize((320, 320), Image.LANCZOS), (96, 96))
+    save_icon(maskable, "icon-maskable-512.png")
 
 
 def project_facts(path):
