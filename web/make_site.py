@@ -203,7 +203,8 @@ def write_service_worker(source, site):
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     worker = (source / "web" / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("{{version}}", digest.hexdigest()[:16])
-    worker = worker.replace("{{files}}", json.dumps(["./"] + [f for f in files if f != "index.html"]))
+    # The page is asked for by its folder's address as well as by name.
+    worker = worker.replace("{{files}}", json.dumps(["./"] + files))
     (site / "sw.js").write_text(worker, encoding="utf-8")
 
 
