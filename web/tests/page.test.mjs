@@ -113,10 +113,12 @@ async function texts(page) {
     ]);
 }
 
-// Every violation axe finds, whatever its impact.
+// Every violation axe finds, whatever its impact, WCAG 2.2's target size included (axe leaves
+// that rule off unless asked).
 async function violations(page) {
     if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
-    const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+    const result = await page.evaluate(() => window.axe.run(document,
+        { rules: { 'target-size': { enabled: true } }, resultTypes: ['violations'] }));
     return result.violations
         .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
