@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The texts of each language. To add a language, add a column here and to languages(); the main
-// window needs its flag (forms/Unit1.ui) and an instructions window (see README, Languages).
+// The texts of each language, the one place they are written (tests/test_language.cpp spells
+// them out once more, as the test of this table). CONTRIBUTING.md says how to add a language.
 #include "texts/texts.h"
 
 #include <array>
