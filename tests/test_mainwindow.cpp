@@ -230,8 +230,7 @@ private slots:
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
-        QCOMPARE(Form1->BitBtn34->text(),
-                 turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        QCOMPARE(Form1->BitBtn34->text(), qText((turkish ? texts::turkish : texts::english).instructions));
         // It looks the same: nothing greyed.
         QVERIFY(Form1->isEnabled());
         for (const QWidget* control : Form1->findChildren<QWidget*>()) QVERIFY(control->isEnabled());

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include "texts/texts.h"
+
 namespace {
 
 QString output(const QString& program, const QStringList& arguments) {
@@ -32,7 +34,8 @@ private slots:
         QCOMPARE(windows.size(), 1);
         const QString title =
             output(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), windows.first()});
-        QCOMPARE(title.trimmed(), QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"));
+        QCOMPARE(title.trimmed(), QString::fromUtf8(texts::english.caption.data(),
+                                                    static_cast<qsizetype>(texts::english.caption.size())));
 
         // Closed by the window manager (its close box), the process ends at once, although the
         // two hidden instructions windows still exist.

@@ -164,8 +164,8 @@ private slots:
     void instructionsBlockTheMainWindowUntilClosed() {
         QFETCH(bool, turkish);
         if (turkish) QVERIFY(clickAt(Form1, Form1->Image2->geometry().center() + QPoint(0, 1)));
-        QTRY_COMPARE(Form1->BitBtn34->text(),
-                     turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        const QString instructions = qText((turkish ? texts::turkish : texts::english).instructions);
+        QTRY_COMPARE(Form1->BitBtn34->text(), instructions);
         FormFixture::clickCell(5);
         QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
         TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
@@ -188,8 +188,7 @@ private slots:
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
         QVERIFY(Form1->isVisible());
         QVERIFY(opened->isVisible());
-        QCOMPARE(Form1->BitBtn34->text(),
-                 turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        QCOMPARE(Form1->BitBtn34->text(), instructions);
 
         // The instructions window takes typing.
         QVERIFY(clickAt(opened, QPoint(60, 30)));
