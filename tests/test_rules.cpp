@@ -88,8 +88,6 @@ struct Record {
     }
 };
 
-std::uint16_t cellBit(int cell) { return static_cast<std::uint16_t>(1U << (cell - 1)); }
-
 // The window's controls as the click and Reset sequences reach them.
 struct Table : GameControls {
     Buttons buttons;
