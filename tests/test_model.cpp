@@ -255,7 +255,8 @@ private:
             Form1->BitBtn34->text() != instructions || Form1->windowTitle() != caption ||
             !Form1->StatusBar1->simpleText().contains(credit))
             return fail("language texts");
-        if (Form1->inputEnabled() != (model.openInstructions == 0)) return fail("main window enabled");
+        if ((QApplication::activeModalWidget() == nullptr) != (model.openInstructions == 0))
+            return fail("main window blocked");
         if (Form2->isVisible() != (model.openInstructions == 2) ||
             Form3->isVisible() != (model.openInstructions == 3))
             return fail("instructions window shown");

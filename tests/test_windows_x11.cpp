@@ -175,7 +175,7 @@ private slots:
         QTRY_VERIFY(opened->frameGeometry().size() != opened->size());
         QTRY_COMPARE(opened->frameGeometry().topLeft(),
                      TForm::centredOn(opened->screen()->geometry(), opened->frameGeometry().size()));
-        QVERIFY(!Form1->inputEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(opened));
         QVERIFY(!(turkish ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form2))->isVisible());
 
         // Real clicks and keys on the main window change nothing, and it will not close.
@@ -199,7 +199,6 @@ private slots:
         // Closed by the window manager, it hides and gives the main window its input back.
         QVERIFY(closeByWindowManager(opened));
         QTRY_VERIFY(!opened->isVisible());
-        QVERIFY(Form1->inputEnabled());
         QVERIFY(clickAt(Form1, FormFixture::cellCentre(6)));
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("2:5,6"));
 
