@@ -59,7 +59,8 @@ private slots:
         QProcess game;
         game.start(QStringLiteral(HT_GAME_BINARY), {});
         QVERIFY(game.waitForStarted());
-        QTRY_COMPARE(visibleWindows(game).size(), 1);
+        // Started under a sanitizer on a busy machine the window takes a while.
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(game).size(), 1, 30000);
         const QString main = visibleWindows(game).first();
 
         // The answer line has the focus at the start; Tab moves on to Instructions.
