@@ -23,11 +23,12 @@ using emscripten::val;
 
 val element(const std::string& id) { return val::global("document").call<val>("getElementById", id); }
 
-// A text control of the page. The rules hand it whole texts, but a long answer line copied
-// across into JavaScript on each of a click's three writes would cost more than the rest of the
-// click: the field keeps a copy of its text here, and gives the page only the part of a new text
-// that differs from the old one (a click appends to the sequence and changes the start of the
-// answer line), spliced in JavaScript between the unchanged ends of the page's own string.
+// A text control of the page. The rules read and write whole texts, and a click writes the
+// answer line twice: converting a long line between the module's UTF-8 and JavaScript's strings
+// on every read and write would cost a pass over the line each time. So the field keeps a copy of
+// its text here, and hands the page only the part of a new text that differs from the old one (a
+// click appends to the sequence and changes the start of the answer line), spliced between the
+// unchanged ends of the page's own string.
 class DomTextField : public puzzle::TextField {
 public:
     // `onChange` runs before a setter returns, and only when the value really changed.
@@ -81,8 +82,8 @@ private:
 
     val control_;
     std::function<void()> onChange_;
-    mutable val shown_ =
-        val::undefined();  // the control's value when text_ was last taken from it or written
+    // The control's value when text_ was last taken from it or written to it.
+    mutable val shown_ = val::undefined();
     mutable std::string text_;
 };
 
