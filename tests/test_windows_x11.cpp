@@ -83,12 +83,15 @@ public:
             events_.push_back(*event);
             std::free(event);
         }
+        // The frame is the window the client is first reparented into.
         xcb_window_t frame = XCB_NONE;
-        for (const xcb_generic_event_t& event : events_)
-            if ((event.response_type & 0x7F) == XCB_REPARENT_NOTIFY) {
-                const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
-                if (reparent.window == client) frame = reparent.parent;
-            }
+        for (const xcb_generic_event_t& event : events_) {
+            if ((event.response_type & 0x7F) != XCB_REPARENT_NOTIFY) continue;
+            const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+            if (reparent.window != client) continue;
+            frame = reparent.parent;
+            break;
+        }
         Frame seen;
         QPoint at;
         for (const xcb_generic_event_t& event : events_) {
