@@ -226,13 +226,13 @@ private slots:
         TForm* other = turkish ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form2);
         QVERIFY(opened->isVisible());
         QVERIFY(!other->isVisible());
-        QVERIFY(!Form1->inputEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(opened));
         QVERIFY(Form1->isVisible());
 
         // Closing it gives the main window its input back; the window is only hidden.
         QVERIFY(opened->close());
         QVERIFY(!opened->isVisible());
-        QVERIFY(Form1->inputEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(shownTexts(), turkish ? kTurkish : kEnglish);
     }
 

@@ -221,7 +221,6 @@ private slots:
         FormFixture::clickThroughWindow(Form1->BitBtn34);
         TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
         QVERIFY(opened->isVisible());
-        QVERIFY(!Form1->inputEnabled());
 
         // Clicks and keys that come to the main window change nothing.
         FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));
@@ -237,7 +236,6 @@ private slots:
 
         // Closed, the instructions window gives the main window its input back.
         QVERIFY(opened->close());
-        QVERIFY(Form1->inputEnabled());
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));

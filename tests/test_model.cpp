@@ -250,7 +250,8 @@ private:
             Form1->windowTitle() != qText(language.caption) ||
             Form1->StatusBar1->simpleText() != qText(language.credit))
             return fail("language texts");
-        if (Form1->inputEnabled() != (model.openInstructions == 0)) return fail("main window enabled");
+        if ((QApplication::activeModalWidget() == nullptr) != (model.openInstructions == 0))
+            return fail("main window blocked");
         if (Form2->isVisible() != (model.openInstructions == 2) ||
             Form3->isVisible() != (model.openInstructions == 3))
             return fail("instructions window shown");

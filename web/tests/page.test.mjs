@@ -183,6 +183,27 @@ describe('coin clicks', () => {
         await page.close();
     });
 
+    test('what the player types into the answer line stays until the next click rewrites it',
+        async () => {
+            const page = await open();
+            await clickCell(page, 5);
+            await clickCell(page, 12);
+            await page.click('#Memo1');
+            await page.keyboard.press('End');
+            await page.keyboard.type('şx');
+            assert.equal(await answer(page), '2:5,12şx');
+            await clickCell(page, 3);
+            assert.equal(await answer(page), '3:5,12,3');
+            await page.click('#Memo1');
+            await page.keyboard.press('Home');
+            await page.keyboard.type('ü');
+            await clickControl(page, 'BitBtn33');
+            assert.equal(await answer(page), '0:');
+            await clickCell(page, 9);
+            assert.equal(await answer(page), '1:9');
+            await page.close();
+        });
+
     test('a script\'s click on a hidden coin button changes nothing', async () => {
         const page = await open();
         await page.$eval('#BitBtn21', (button) => button.click());
