@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes the page's static files from the desktop game's own sources.
+"""Writes the page's static files from the desktop game's own window descriptions and from what
+the build gives it.
 
-The window descriptions (forms/Unit1.ui, Unit2.ui, Unit3.ui) give every control's place, size,
-glyph and accessible name and the instructions texts; forms/language.cpp gives the five texts of
-both languages. Nothing of them is written a second time for the page: index.html is filled in
-from web/index.html, the pictures of resources/ become PNGs whose bottom-left colour is
-transparent (as a coin button draws its glyph), and the free Tahoma is cut down to the
-characters the texts use.
+The window descriptions (forms/Unit1.ui, Unit2.ui, Unit3.ui), read as XML, give every control's
+place, size, glyph and accessible name. TEXTS_JSON, written by the build (texts-json, from the
+texts library and puzzle/), gives the texts of every language by name, each coin button's spoken
+names, its cell and its face. Nothing of them is written a second time for the page: index.html
+is filled in from web/index.html, the pictures of resources/ become WebP (PNG for the flags),
+the coins' bottom-left colour transparent (as a coin button draws its glyph), and the free
+Tahoma is cut down to the characters the texts use. The texts only the page has are in
+web/texts.json; the app's name and description come from CMakeLists.txt. The CMake target `site` runs this.
 
-usage: make_site.py SOURCE_DIR SITE_DIR
+usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON
 """
 import hashlib
 import html
@@ -61,24 +64,6 @@ def string(widget, name):
     return None if node is None else (node.text or "")
 
 
-def language_texts(path):
-    """The two columns of forms/language.cpp: the five shown texts in the order a switch writes
-    them, then the coin-name pattern, the words for heads and tails, and "solved"."""
-    source = Path(path).read_text(encoding="utf-8")
-    columns = {}
-    for key, function in (("en", "englishTexts"), ("tr", "turkishTexts")):
-        body = source.split(function + "()", 1)[1].split("return texts;", 1)[0]
-        columns[key] = re.findall(r'QStringLiteral\(u?"((?:[^"\\]|\\.)*)"\)', body)
-        if len(columns[key]) != 9:
-            sys.exit(f"{path}: expected nine texts in {function}, found {len(columns[key])}")
-    return columns
-
-
-def coin_name(column, cell, face):
-    """A coin's accessible name, as forms/language.cpp's coinName() makes it."""
-    return column[5].replace("%1", str(cell)).replace("%2", column[6] if face == "heads" else column[7])
-
-
 def px(value):
     return f"{value}px"
 
@@ -105,37 +90,38 @@ def picture(glyph_file):
     return Path(glyph_file.lstrip(":/")).stem
 
 
-def coin_buttons(widgets, column):
-    """The 32 coin buttons in cell order, each cell's front button then its back one, as HTML:
-    only one of a cell's two is ever shown, so Tab and a screen reader go through the cells in
-    order."""
+def coin_buttons(widgets, data, language):
+    """The coin buttons in cell order, each cell's front button then its back one, as HTML, named
+    in the given language: only one of a cell's two is ever shown, so Tab and a screen reader go
+    through the cells in order."""
     coins = {name: widget for name, cls, widget, _ in widgets
              if cls == "TBitBtn" and prop(widget, "glyphFile") is not None}
+    if len(coins) != data["buttonCount"]:
+        sys.exit(f"forms/Unit1.ui: {len(coins)} coin buttons, the rules have {data['buttonCount']}")
     lines = []
-    for number in sorted(range(1, 33), key=lambda n: ((n - 1) % 16, n)):
-        name = f"BitBtn{number}"
+    for button in sorted(data["buttons"], key=lambda b: (b["cell"], b["button"])):
+        name = f"BitBtn{button['button']}"
         widget = coins[name]
-        face = picture(string(widget, "glyphFile"))
+        image = picture(string(widget, "glyphFile"))
         hidden = " hidden" if (prop(widget, "visible") is not None
                                and prop(widget, "visible").text == "false") else ""
-        cell = (number - 1) % 16 + 1
-        label = html.escape(coin_name(column, cell, face), quote=True)
-        lines.append(f'<button id="{name}" class="coin" data-cell="{cell}" data-face="{face}"'
+        label = html.escape(language["coinNames"][button["button"] - 1], quote=True)
+        lines.append(f'<button id="{name}" class="coin" data-cell="{button["cell"]}"'
                      f' aria-label="{label}"{hidden}>'
-                     f'<img src="{face}.webp" srcset="{face}@2x.webp 2x" width="101" height="101"'
+                     f'<img src="{image}.webp" srcset="{image}@2x.webp 2x" width="101" height="101"'
                      f' alt=""></button>')
     return "\n".join(lines)
 
 
-def instructions(path):
+def instructions_geometry(path):
+    """The CSS of an instructions window: its size and its memo's place."""
     widgets = ui_widgets(path)
     name, _, form, _ = widgets[0]
     memo = next(w for n, c, w, _ in widgets if c == "TMemo")
     _, _, width, height = rect(form)
     x, y, w, h = rect(memo)
-    css = (f"#{name} .client{{width:{px(width)};height:{px(height)}}}\n"
-           f"#{name} textarea{{left:{px(x)};top:{px(y)};width:{px(w)};height:{px(h)}}}")
-    return name, string(form, "caption"), string(memo, "text"), css
+    return (f"#{name} .client{{width:{px(width)};height:{px(height)}}}\n"
+            f"#{name} textarea{{left:{px(x)};top:{px(y)};width:{px(w)};height:{px(h)}}}")
 
 
 def convert_pictures(resources, site):
@@ -156,6 +142,7 @@ def convert_pictures(resources, site):
     # The page's icon is the game's own window icon; the installed app's icons are made from
     # its largest size, the maskable one with the room around it a launcher may crop.
     shutil.copyfile(resources / "icons" / "heads-tails-32.png", site / "heads-tails-32.png")
+
     # A palette of 256 colours makes them a fifth of the bytes, with no visible change.
     def save_icon(image, name):
         image.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE).save(
@@ -221,44 +208,49 @@ def subset_fonts(site, characters):
 
 
 def main():
-    source, site = Path(sys.argv[1]), Path(sys.argv[2])
+    if len(sys.argv) != 4:
+        sys.exit("usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON")
+    source, site, data_file = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     site.mkdir(parents=True, exist_ok=True)
+    data = json.loads(data_file.read_text(encoding="utf-8"))
+    languages = data["languages"]
     forms = source / "forms"
     widgets = ui_widgets(forms / "Unit1.ui")
     form_width = rect(widgets[0][2])[2]
-    texts = language_texts(forms / "language.cpp")
-    windows = [instructions(forms / "Unit2.ui"), instructions(forms / "Unit3.ui")]
-    en = texts["en"]
+    instructions_css = [instructions_geometry(forms / f"Unit{n}.ui") for n in (2, 3)]
+    # The page starts in English, as the window does (forms/Unit1.cpp).
+    start = languages["en"]
     # The texts only the page shows (the copy button, the loading and failure messages).
     page_texts = json.loads((source / "web" / "texts.json").read_text(encoding="utf-8"))
     app_name, description = project_facts(source / "CMakeLists.txt")
 
+    # Fields "{{code.name}}" are a language's texts, "{{Control_name}}" a control's accessible
+    # name in the window description; the rest are written here.
     fields = {
-        "lang": "en",
-        "caption": en[3],
-        "answer_label": en[0],
-        "reset": en[1],
-        "instructions": en[2],
-        "credit": en[4],
-        "coins": coin_buttons(widgets, en),
-        "geometry": geometry_css(widgets, form_width) + "\n"
-                    + "\n".join(css for _, _, _, css in windows),
-        "texts": json.dumps(texts, ensure_ascii=False).replace("</", "<\\/"),
+        "coins": coin_buttons(widgets, data, start),
+        "geometry": geometry_css(widgets, form_width) + "\n" + "\n".join(instructions_css),
+        # What page.js switches between; the instructions texts stand in their dialogs already.
+        "texts": json.dumps({"buttonCount": data["buttonCount"],
+                             "languages": {code: {key: value for key, value in language.items()
+                                                  if key != "instructionsText"}
+                                           for code, language in languages.items()}},
+                            ensure_ascii=False).replace("</", "<\\/"),
+        "page_texts": json.dumps(page_texts, ensure_ascii=False).replace("</", "<\\/"),
         # In the page itself: a style sheet of its own would hold up the first paint.
         **{f"{sheet}_css": (source / "web" / f"{sheet}.css").read_text(encoding="utf-8")
            for sheet in ("style", "wide", "narrow")},
-        "page_texts": json.dumps(page_texts, ensure_ascii=False).replace("</", "<\\/"),
         "description": description,
         "theme_colour": THEME_COLOUR,
         "copy": page_texts["en"]["copy"],
         "copy_name": page_texts["en"]["copyName"],
     }
+    for code, language in languages.items():
+        for key, value in language.items():
+            if isinstance(value, str):
+                fields[f"{code}.{key}"] = value
     for name, _, widget, _ in widgets:
         if string(widget, "accessibleName") is not None:
             fields[f"{name}_name"] = string(widget, "accessibleName")
-    for name, caption, text, _ in windows:
-        fields[f"{name}_caption"] = caption
-        fields[f"{name}_text"] = text
     template = (source / "web" / "index.html").read_text(encoding="utf-8")
 
     def fill(match):
@@ -266,18 +258,20 @@ def main():
         if key not in fields:
             sys.exit(f"web/index.html: unknown field {key}")
         value = fields[key]
-        return value if key in ("coins", "geometry", "texts", "page_texts") or key.endswith("_css") else html.escape(value, quote=True)
+        raw = key in ("coins", "geometry", "texts", "page_texts") or key.endswith("_css")
+        return value if raw else html.escape(value, quote=True)
 
-    page = re.sub(r"\{\{(\w+)\}\}", fill, template)
+    page = re.sub(r"\{\{([\w.]+)\}\}", fill, template)
     (site / "index.html").write_text(page, encoding="utf-8")
 
     shutil.copyfile(source / "web" / "page.js", site / "page.js")
     convert_pictures(source / "resources", site)
     write_manifest(site, app_name, description)
     printable = "".join(chr(c) for c in range(0x20, 0x7F))
-    subset_fonts(site, printable + "×" + "".join(sum(texts.values(), []))
-                 + "".join(sum((list(column.values()) for column in page_texts.values()), []))
-                 + "".join(caption + text for _, caption, text, _ in windows))
+    every_text = "".join(value for language in languages.values()
+                         for value in language.values() if isinstance(value, str))
+    page_text = "".join(value for column in page_texts.values() for value in column.values())
+    subset_fonts(site, printable + "×" + every_text + page_text)
     # Last: it lists and fingerprints every other file.
     write_service_worker(source, site)
 
