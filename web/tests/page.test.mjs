@@ -348,9 +348,10 @@ describe('languages', () => {
         await flag('Image2');
         assert.deepEqual(await texts(page), shown(turkishTexts));
         assert.equal(await page.evaluate(() => document.documentElement.lang), 'tr');
-        // Every coin is named in the language shown, as the desktop names it.
-        const coinNames = () => page.evaluate(() => [...document.querySelectorAll('.coin')]
-            .map((coin) => coin.getAttribute('aria-label')));
+        // Every coin is named in the language shown, as the desktop names it (by button number:
+        // the page holds them in cell order).
+        const coinNames = () => page.evaluate(() => Array.from({ length: 32 },
+            (_, i) => document.getElementById(`BitBtn${i + 1}`).getAttribute('aria-label')));
         assert.deepEqual(await coinNames(), turkishTexts.coinNames);
         await flag('Image2');
         assert.deepEqual(await texts(page), shown(turkishTexts));
