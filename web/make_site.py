@@ -7,12 +7,14 @@ The window descriptions (forms/Unit1.ui, Unit2.ui, Unit3.ui), read as XML, give 
 place, size, glyph and accessible name. TEXTS_JSON, written by the build (texts-json, from the
 texts library and puzzle/), gives the texts of every language by name, each coin button's spoken
 names, its cell and its face. Nothing of them is written a second time for the page: index.html
-is filled in from web/index.html, the pictures of resources/ become PNGs whose bottom-left
-colour is transparent (as a coin button draws its glyph), and the free Tahoma is cut down to the
-characters the texts use. The CMake target `site` runs this.
+is filled in from web/index.html, the pictures of resources/ become WebP (PNG for the flags),
+the coins' bottom-left colour transparent (as a coin button draws its glyph), and the free
+Tahoma is cut down to the characters the texts use. The texts only the page has are in
+web/texts.json; the app's name and description come from CMakeLists.txt. The CMake target `site` runs this.
 
 usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON
 """
+import hashlib
 import html
 import json
 import re
@@ -26,6 +28,10 @@ from PIL import Image
 
 FONT_DIR = Path("/usr/share/wine/fonts")
 FONT_LICENCE = Path("/usr/share/doc/fonts-wine/copyright")
+# The title bar's blue of the instructions windows, for the installed app's title bar; the page's
+# grey behind the window, for its splash screen.
+THEME_COLOUR = "#0a246a"
+BACKGROUND_COLOUR = "#808080"
 
 
 def ui_widgets(path):
@@ -85,22 +91,24 @@ def picture(glyph_file):
 
 
 def coin_buttons(widgets, data, language):
-    """The coin buttons in tab order (cells 1..16 front, then back), as HTML, named in the
-    given language."""
+    """The coin buttons in cell order, each cell's front button then its back one, as HTML, named
+    in the given language: only one of a cell's two is ever shown, so Tab and a screen reader go
+    through the cells in order."""
     coins = {name: widget for name, cls, widget, _ in widgets
              if cls == "TBitBtn" and prop(widget, "glyphFile") is not None}
     if len(coins) != data["buttonCount"]:
         sys.exit(f"forms/Unit1.ui: {len(coins)} coin buttons, the rules have {data['buttonCount']}")
     lines = []
-    for button in data["buttons"]:
+    for button in sorted(data["buttons"], key=lambda b: (b["cell"], b["button"])):
         name = f"BitBtn{button['button']}"
         widget = coins[name]
         image = picture(string(widget, "glyphFile"))
         hidden = " hidden" if (prop(widget, "visible") is not None
                                and prop(widget, "visible").text == "false") else ""
         label = html.escape(language["coinNames"][button["button"] - 1], quote=True)
-        lines.append(f'<button id="{name}" class="coin" aria-label="{label}"{hidden}>'
-                     f'<img src="{image}.png" srcset="{image}@2x.png 2x" width="101" height="101"'
+        lines.append(f'<button id="{name}" class="coin" data-cell="{button["cell"]}"'
+                     f' aria-label="{label}"{hidden}>'
+                     f'<img src="{image}.webp" srcset="{image}@2x.webp 2x" width="101" height="101"'
                      f' alt=""></button>')
     return "\n".join(lines)
 
@@ -124,12 +132,67 @@ def convert_pictures(resources, site):
         pixels = [(r, g, b, 0) if (r, g, b, a) == key else (r, g, b, a)
                   for r, g, b, a in image.getdata()]
         if bmp.stem.startswith(("heads", "tails")):
+            # WebP keeps the see-through edge at a quarter of PNG's bytes.
             image.putdata(pixels)
-        image.save(site / (bmp.stem + ".png"), optimize=True)
+            image.save(site / (bmp.stem + ".webp"), quality=90, method=6)
+        else:
+            image.save(site / (bmp.stem + ".png"), optimize=True)
     for jpeg in sorted(resources.glob("*.jpg")):
-        shutil.copyfile(jpeg, site / jpeg.name)
-    # The page's icon is the game's own window icon.
+        Image.open(jpeg).save(site / (jpeg.stem + ".webp"), quality=85, method=6)
+    # The page's icon is the game's own window icon; the installed app's icons are made from
+    # its largest size, the maskable one with the room around it a launcher may crop.
     shutil.copyfile(resources / "icons" / "heads-tails-32.png", site / "heads-tails-32.png")
+
+    # A palette of 256 colours makes them a fifth of the bytes, with no visible change.
+    def save_icon(image, name):
+        image.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE).save(
+            site / name, optimize=True)
+
+    icon = Image.open(resources / "icons" / "heads-tails-256.png").convert("RGBA")
+    for size in (192, 512):
+        save_icon(icon.resize((size, size), Image.LANCZOS), f"icon-{size}.png")
+    maskable = Image.new("RGBA", (512, 512), THEME_COLOUR)
+    maskable.alpha_composite(icon.resize((320, 320), Image.LANCZOS), (96, 96))
+    save_icon(maskable, "icon-maskable-512.png")
+
+
+def project_facts(path):
+    """The name and description declared once in CMakeLists.txt."""
+    text = Path(path).read_text(encoding="utf-8")
+    name = re.search(r'set\(HT_DISPLAY_NAME "([^"]*)"\)', text).group(1)
+    description = re.search(r'DESCRIPTION "([^"]*)"', text).group(1)
+    return name, description
+
+
+def write_manifest(site, name, description):
+    manifest = {
+        "name": name, "short_name": name, "description": description,
+        "start_url": "./", "scope": "./", "display": "standalone",
+        "theme_color": THEME_COLOUR, "background_color": BACKGROUND_COLOUR,
+        "icons": [
+            {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png",
+             "purpose": "maskable"},
+        ],
+    }
+    (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=1), encoding="utf-8")
+
+
+def write_service_worker(source, site):
+    """sw.js with the list of every file the game shows or runs and a version that changes with
+    them, so a new build replaces the offline copy. The installed app's icons are the browser's
+    to keep, not the game's."""
+    files = sorted(str(p.relative_to(site)) for p in site.rglob("*")
+                   if p.is_file() and p.name != "sw.js" and not p.name.startswith("icon-"))
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    worker = (source / "web" / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("{{version}}", digest.hexdigest()[:16])
+    # The page is asked for by its folder's address as well as by name.
+    worker = worker.replace("{{files}}", json.dumps(["./"] + files))
+    (site / "sw.js").write_text(worker, encoding="utf-8")
 
 
 def subset_fonts(site, characters):
@@ -157,6 +220,9 @@ def main():
     instructions_css = [instructions_geometry(forms / f"Unit{n}.ui") for n in (2, 3)]
     # The page starts in English, as the window does (forms/Unit1.cpp).
     start = languages["en"]
+    # The texts only the page shows (the copy button, the loading and failure messages).
+    page_texts = json.loads((source / "web" / "texts.json").read_text(encoding="utf-8"))
+    app_name, description = project_facts(source / "CMakeLists.txt")
 
     # Fields "{{code.name}}" are a language's texts, "{{Control_name}}" a control's accessible
     # name in the window description; the rest are written here.
@@ -169,6 +235,14 @@ def main():
                                                   if key != "instructionsText"}
                                            for code, language in languages.items()}},
                             ensure_ascii=False).replace("</", "<\\/"),
+        "page_texts": json.dumps(page_texts, ensure_ascii=False).replace("</", "<\\/"),
+        # In the page itself: a style sheet of its own would hold up the first paint.
+        **{f"{sheet}_css": (source / "web" / f"{sheet}.css").read_text(encoding="utf-8")
+           for sheet in ("style", "wide", "narrow")},
+        "description": description,
+        "theme_colour": THEME_COLOUR,
+        "copy": page_texts["en"]["copy"],
+        "copy_name": page_texts["en"]["copyName"],
     }
     for code, language in languages.items():
         for key, value in language.items():
@@ -184,18 +258,22 @@ def main():
         if key not in fields:
             sys.exit(f"web/index.html: unknown field {key}")
         value = fields[key]
-        return value if key in ("coins", "geometry", "texts") else html.escape(value, quote=True)
+        raw = key in ("coins", "geometry", "texts", "page_texts") or key.endswith("_css")
+        return value if raw else html.escape(value, quote=True)
 
     page = re.sub(r"\{\{([\w.]+)\}\}", fill, template)
     (site / "index.html").write_text(page, encoding="utf-8")
 
-    for name in ("page.js", "style.css"):
-        shutil.copyfile(source / "web" / name, site / name)
+    shutil.copyfile(source / "web" / "page.js", site / "page.js")
     convert_pictures(source / "resources", site)
+    write_manifest(site, app_name, description)
     printable = "".join(chr(c) for c in range(0x20, 0x7F))
     every_text = "".join(value for language in languages.values()
                          for value in language.values() if isinstance(value, str))
-    subset_fonts(site, printable + "×" + every_text)
+    page_text = "".join(value for column in page_texts.values() for value in column.values())
+    subset_fonts(site, printable + "×" + every_text + page_text)
+    # Last: it lists and fingerprints every other file.
+    write_service_worker(source, site)
 
 
 if __name__ == "__main__":

@@ -1,14 +1,33 @@
 // SPDX-License-Identifier: MIT
 // The page's event wiring: coin clicks and Reset run the game's own sequences (game.js, the rules
 // of puzzle/ compiled to WebAssembly); the flags and the Instructions button are as on the
-// desktop, with the Instructions caption as the only record of the language shown.
-import createGame from './game.js';
-
+// desktop, with the Instructions caption as the only record of the language shown. Around them:
+// the keyboard's way across the board, the win said aloud, the copy button, the state before the
+// rules have loaded or when they cannot, and the offline copy (sw.js).
 const byId = (id) => document.getElementById(id);
 // The number of coin buttons, and the texts of every language by language tag and by name, each
 // with the coin buttons' spoken names (texts-json writes them from the desktop's texts library
 // and puzzle/).
-const { buttonCount, languages: texts } = JSON.parse(byId('texts').textContent);
+const { languages: texts } = JSON.parse(byId('texts').textContent);
+const pageTexts = JSON.parse(byId('page-texts').textContent);
+const board = byId('Board');
+const panel = byId('Panel1');
+const memo = byId('Memo1');
+const announce = byId('Announce');
+const message = byId('Message');
+const copy = byId('Copy');
+
+const shownLanguage = () => (document.documentElement.lang === 'tr' ? 'tr' : 'en');
+const language = () => texts[shownLanguage()];
+const pageText = (key) => pageTexts[shownLanguage()][key];
+
+// The page's own texts follow the language shown: the copy button, and a failure message.
+function showPageTexts() {
+    const confirming = copy.dataset.state;
+    copy.textContent = pageText(confirming ?? 'copy');
+    copy.setAttribute('aria-label', confirming ? pageText(confirming) : pageText('copyName'));
+    if (message.dataset.key) message.textContent = pageText(message.dataset.key);
+}
 
 // Writes the five texts in the order the desktop's flag handlers do; a text that is already
 // shown is left alone.
@@ -18,10 +37,12 @@ function showLanguage(language) {
     set(byId('BitBtn33'), language.reset);
     set(byId('BitBtn34'), language.instructions);
     if (document.title !== language.caption) document.title = language.caption;
+    set(byId('Caption'), language.caption);
     set(byId('StatusBar1'), language.credit);
     document.documentElement.lang = language.code;
     // Never shown: each coin tells a screen reader its cell and face in the language shown.
     language.coinNames.forEach((name, index) => byId(`BitBtn${index + 1}`).setAttribute('aria-label', name));
+    showPageTexts();
 }
 // Each flag shows the language it is marked with.
 for (const flag of document.querySelectorAll('.flag'))
@@ -38,22 +59,117 @@ byId('BitBtn34').addEventListener('click', (event) => {
 for (const dialog of document.querySelectorAll('dialog'))
     dialog.querySelector('.close').addEventListener('click', () => dialog.close());
 
-// On a screen smaller than the window, the whole window shrinks; its layout stays as it is.
-function fit() {
-    const form = byId('Form1');
-    form.style.zoom = '';
-    // The layout viewport: a phone's innerWidth grows to fit a window that overflows it.
-    const { clientWidth, clientHeight } = document.documentElement;
-    const scale = Math.min(1, clientWidth / form.offsetWidth, clientHeight / form.offsetHeight);
-    const zoom = scale < 1 ? String(scale) : '';
-    // The instructions windows are a little narrower than the main window: the same scale fits.
-    for (const element of [form, ...document.querySelectorAll('dialog')]) element.style.zoom = zoom;
-}
-addEventListener('resize', fit);
-fit();
+// A cell's button that is shown (one of its two always is).
+const shownCoin = (cell) => board.querySelector(`.coin[data-cell="${cell}"]:not([hidden])`);
 
-const game = await createGame();
-for (let button = 1; button <= buttonCount; ++button)
-    byId(`BitBtn${button}`).addEventListener('click', () => game.coinClick(button));
-byId('BitBtn33').addEventListener('click', () => game.resetClick());
-document.body.dataset.ready = '';
+// The arrow keys move across the board, Home and End to its first and last cell.
+const moves = { ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0] };
+board.addEventListener('keydown', (event) => {
+    const coin = event.target.closest('.coin');
+    if (!coin || event.altKey || event.ctrlKey || event.metaKey) return;
+    const cell = Number(coin.dataset.cell) - 1;
+    let target;
+    if (event.key in moves) {
+        const [down, right] = moves[event.key];
+        const row = Math.min(3, Math.max(0, Math.floor(cell / 4) + down));
+        const col = Math.min(3, Math.max(0, (cell % 4) + right));
+        target = 4 * row + col;
+    } else if (event.key === 'Home') {
+        target = 0;
+    } else if (event.key === 'End') {
+        target = 15;
+    } else {
+        return;
+    }
+    event.preventDefault();
+    shownCoin(target + 1).focus();
+});
+
+let game = null;
+// Cells tapped before the rules have loaded, played in order once they have.
+const waiting = [];
+
+function pressCoin(button) {
+    const coin = byId(`BitBtn${button}`);
+    const hadFocus = document.activeElement === coin;
+    game.coinClick(button);
+    // The pressed button is hidden now; its cell's other face takes the focus, so Space presses
+    // the same cell again and Tab goes on from there.
+    if (hadFocus && coin.hidden) shownCoin(coin.dataset.cell).focus();
+    afterMove();
+}
+
+// The newest cells stay in sight, and a win is said once, in the language shown.
+function afterMove() {
+    memo.scrollTop = memo.scrollHeight;
+    const solved = !panel.hidden;
+    if (solved && !announce.textContent) announce.textContent = language().solved;
+    if (!solved && announce.textContent) announce.textContent = '';
+}
+
+for (const coin of document.querySelectorAll('.coin')) {
+    const button = Number(coin.id.slice('BitBtn'.length));
+    coin.addEventListener('click', () => {
+        if (game) pressCoin(button);
+        else if (!message.dataset.key) waiting.push(Number(coin.dataset.cell));
+    });
+}
+byId('BitBtn33').addEventListener('click', () => {
+    if (!game) return;
+    game.resetClick();
+    afterMove();
+});
+
+// Copies the answer line; the button says for a moment that it did, or how else to do it.
+let copyTimer;
+copy.addEventListener('click', async () => {
+    let state = 'copied';
+    try {
+        await navigator.clipboard.writeText(memo.value);
+    } catch {
+        memo.select();
+        state = 'copyFailed';
+    }
+    copy.dataset.state = state;
+    showPageTexts();
+    clearTimeout(copyTimer);
+    copyTimer = setTimeout(() => { delete copy.dataset.state; showPageTexts(); }, 2000);
+});
+
+function fail(key) {
+    message.dataset.key = key;
+    message.hidden = false;
+    showPageTexts();
+    for (const coin of document.querySelectorAll('.coin')) coin.disabled = true;
+    board.removeAttribute('aria-busy');
+    document.body.dataset.failed = key;
+}
+
+// The offline copy; a browser without service workers (or a page opened from a file) plays
+// online only.
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    addEventListener('load', () => {
+        navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+            .then(() => { document.body.dataset.offline = ''; })
+            .catch((error) => console.warn('No offline copy:', error));
+    });
+}
+
+if (typeof WebAssembly !== 'object') {
+    fail('noWebAssembly');
+} else {
+    try {
+        const { default: createGame } = await import('./game.js');
+        // The solved picture is in memory before the first click, so a win never shows an
+        // empty board; one that cannot be decoded leaves the grey panel, as the desktop would.
+        const [created] = await Promise.all([createGame(),
+            byId('Image3').decode().catch(() => undefined)]);
+        game = created;
+        board.removeAttribute('aria-busy');
+        for (const cell of waiting) shownCoin(cell).click();
+        document.body.dataset.ready = '';
+    } catch (error) {
+        console.error(error);
+        fail('loadFailed');
+    }
+}

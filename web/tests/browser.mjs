@@ -9,20 +9,26 @@ import puppeteer from 'puppeteer-core';
 
 // Serves `site` on a port the system picks; resolves to { url, stop }.
 export function serve(site) {
-    const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-        '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, '0'],
+        { stdio: ['ignore', 'pipe', 'pipe'] });
+    // Resolves once the server has ended, so its port is closed.
+    const stop = () => new Promise((done) => {
+        if (server.exitCode !== null || server.signalCode !== null) done();
+        else { server.once('exit', done); server.kill(); }
+    });
     return new Promise((resolve, reject) => {
         let output = '';
         server.stdout.on('data', (chunk) => {
             output += chunk;
             const port = /port (\d+)/.exec(output);
-            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() });
+            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop });
         });
-        server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${output}`)));
+        server.on('exit', (code) => reject(new Error(`serve.py ended (${code}): ${output}`)));
     });
 }
 
-export async function launch() {
+// `extra`: more Chromium switches, for a browser that lacks something.
+export async function launch(extra = []) {
     const profile = mkdtempSync(join(tmpdir(), 'ht-chromium-'));
     const browser = await puppeteer.launch({
         executablePath: process.env.HT_CHROMIUM || '/usr/bin/chromium',
@@ -31,7 +37,7 @@ export async function launch() {
         ignoreDefaultArgs: ['--hide-scrollbars'],
         args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
-            `--user-data-dir=${profile}`],
+            `--user-data-dir=${profile}`, ...extra],
     });
     return {
         browser,

@@ -99,13 +99,34 @@ async function texts(page) {
     ]);
 }
 
-async function seriousViolations(page) {
+// Every violation axe finds, whatever its impact, WCAG 2.2's target size included (axe leaves
+// that rule off unless asked).
+async function violations(page) {
     if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
-    const result = await page.evaluate(() => window.axe.run(document, { resultTypes: ['violations'] }));
+    const result = await page.evaluate(() => window.axe.run(document,
+        { rules: { 'target-size': { enabled: true } }, resultTypes: ['violations'] }));
     return result.violations
-        .filter((v) => v.impact === 'serious' || v.impact === 'critical')
-        .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
+
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+const focusedCell = (page) => page.evaluate(() => Number(document.activeElement.dataset.cell));
+
+// A mouse click on the middle of the cell's shown button, wherever the layout has put it.
+async function pressCell(page, cell) {
+    const point = await page.$eval(`.coin[data-cell="${cell}"]:not([hidden])`, (e) => {
+        const r = e.getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await page.mouse.click(point.x, point.y);
+}
+
+// Whether the solved picture is shown and drawn, and which file it is.
+const solvedPicture = (page) => page.evaluate(() => {
+    const image = document.getElementById('Image3');
+    return { shown: !document.getElementById('Panel1').hidden && image.complete
+        && image.naturalWidth > 0, file: image.currentSrc.replace(/.*\//, '') };
+});
 
 describe('start', () => {
     test('shows the initial faces, an empty focused answer line and the English texts', async () => {
@@ -229,37 +250,91 @@ describe('coin clicks', () => {
 });
 
 describe('keyboard', () => {
-    test('Tab reaches the coins in cell order and Space and Enter press them', async () => {
+    test('Tab reaches the coins in cell order; after a press the focus stays on the cell', async () => {
         const page = await open();
         // A click on the window's face, below the grid, moves the start of the Tab order there.
         const face = await at(page, 4, 460);
         await page.mouse.click(face.x, face.y);
         const order = [];
-        for (let i = 0; i < 19; ++i) {
+        for (let i = 0; i < 20; ++i) {
             await page.keyboard.press('Tab');
             order.push(await page.evaluate(() => document.activeElement.id));
         }
         const coins = Array.from({ length: 16 }, (_, i) => `BitBtn${i + 1}`);
-        assert.deepEqual(order, [...coins, 'BitBtn33', 'Memo1', 'BitBtn34']);
+        assert.deepEqual(order, [...coins, 'BitBtn33', 'Memo1', 'Copy', 'BitBtn34']);
         await page.mouse.click(face.x, face.y);
         await page.keyboard.press('Tab');
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'BitBtn1');
+        assert.equal(await focused(page), 'BitBtn1');
         await page.keyboard.press('Space');
         assert.equal(await answer(page), '1:1');
-        // The pressed button is now hidden: no control keeps the focus.
-        assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
-        // Tab goes on from there to the next coin still shown, in cell order.
-        await page.keyboard.press('Tab');
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'BitBtn6');
+        // The cell's other face is shown and has the focus: Space presses the same cell again.
+        assert.equal(await focused(page), 'BitBtn17');
+        await page.keyboard.press('Space');
+        assert.equal(await answer(page), '2:1,1');
+        assert.equal(await focused(page), 'BitBtn1');
         await page.keyboard.press('Enter');
-        assert.equal(await answer(page), '2:1,6');
+        assert.equal(await focused(page), 'BitBtn17');
+        // Tab goes on to the next cell, whichever face it shows (cell 2 was turned over).
+        await page.keyboard.press('Tab');
+        assert.equal(await focused(page), 'BitBtn18');
         await page.keyboard.down('Shift');
         await page.keyboard.press('Tab');
         await page.keyboard.up('Shift');
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'BitBtn5');
-        await page.keyboard.press('Space');
-        assert.equal(await answer(page), '3:1,6,5');
-        assert.equal(await faces(page), 'HHHT/HHTH/THTT/HTHH');
+        assert.equal(await focused(page), 'BitBtn17');
+        assert.equal(await answer(page), '3:1,1,1');
+        await page.close();
+    });
+
+    test('a 7-click solution takes its 7 presses and the arrow moves between its cells', async () => {
+        const page = await open();
+        await page.focus('#BitBtn1');
+        let presses = 0;
+        let at = 1;
+        const key = async (name) => { ++presses; await page.keyboard.press(name); };
+        for (const cell of SOLUTION) {
+            const [row, column] = [Math.floor((cell - 1) / 4), (cell - 1) % 4];
+            const [fromRow, fromColumn] = [Math.floor((at - 1) / 4), (at - 1) % 4];
+            for (let i = fromRow; i < row; ++i) await key('ArrowDown');
+            for (let i = fromRow; i > row; --i) await key('ArrowUp');
+            for (let i = fromColumn; i < column; ++i) await key('ArrowRight');
+            for (let i = fromColumn; i > column; --i) await key('ArrowLeft');
+            assert.equal(await focusedCell(page), cell, `the arrows reach cell ${cell}`);
+            await key('Space');
+            assert.equal(await focusedCell(page), cell, `the focus stays on cell ${cell}`);
+            at = cell;
+        }
+        assert.equal(await answer(page), `7:${SOLUTION.join(',')}`);
+        assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
+        // 7 presses and the shortest arrow paths from cell 1 through 2, 4, 7, 10, 11, 12, 13.
+        assert.equal(presses, 7 + (1 + 2 + 2 + 2 + 1 + 1 + 4));
+        // The arrows stop at the board's edges, Home and End go to its corners.
+        await page.focus('.coin[data-cell="1"]:not([hidden])');
+        await page.keyboard.press('ArrowUp');
+        await page.keyboard.press('ArrowLeft');
+        assert.equal(await focusedCell(page), 1);
+        await page.keyboard.press('End');
+        assert.equal(await focusedCell(page), 16);
+        await page.keyboard.press('ArrowRight');
+        await page.keyboard.press('ArrowDown');
+        assert.equal(await focusedCell(page), 16);
+        await page.keyboard.press('Home');
+        assert.equal(await focusedCell(page), 1);
+        await page.close();
+    });
+
+    test('the accessibility tree lists the coins in cell order, one per cell', async () => {
+        const page = await open();
+        await clickCell(page, 6);
+        const snapshot = await page.accessibility.snapshot();
+        const names = [];
+        const walk = (node) => {
+            if (node.role === 'button' && /^Cell \d+: /.test(node.name ?? '')) names.push(node.name);
+            for (const child of node.children ?? []) walk(child);
+        };
+        walk(snapshot);
+        assert.deepEqual(names.map((name) => Number(/\d+/.exec(name)[0])),
+            Array.from({ length: 16 }, (_, i) => i + 1));
+        assert.equal(names[5], 'Cell 6: tails');
         await page.close();
     });
 });
@@ -269,16 +344,14 @@ describe('languages', () => {
         const page = await open();
         await clickCell(page, 5);
         const board = await faces(page);
-        const flag = async (id) => {
-            const point = await at(page, id === 'Image1' ? 386 : 413, 7);
-            await page.mouse.click(point.x, point.y);
-        };
+        const flag = (id) => clickControl(page, id);
         await flag('Image2');
         assert.deepEqual(await texts(page), shown(turkishTexts));
         assert.equal(await page.evaluate(() => document.documentElement.lang), 'tr');
-        // Every coin is named in the language shown, as the desktop names it.
-        const coinNames = () => page.evaluate(() => [...document.querySelectorAll('.coin')]
-            .map((coin) => coin.getAttribute('aria-label')));
+        // Every coin is named in the language shown, as the desktop names it (by button number:
+        // the page holds them in cell order).
+        const coinNames = () => page.evaluate(() => Array.from({ length: 32 },
+            (_, i) => document.getElementById(`BitBtn${i + 1}`).getAttribute('aria-label')));
         assert.deepEqual(await coinNames(), turkishTexts.coinNames);
         await flag('Image2');
         assert.deepEqual(await texts(page), shown(turkishTexts));
@@ -335,8 +408,11 @@ describe('instructions', () => {
         assert.ok(lines[0].endsWith(' '), 'a line keeps its trailing space');
         // The page under the dialog takes no clicks: coins, Reset, flags.
         await clickCell(page, 6);
-        for (const [x, y] of [[400, 25], [413, 7]]) {
-            const point = await at(page, x, y);
+        for (const id of ['BitBtn33', 'Image2']) {
+            const point = await page.$eval(`#${id}`, (e) => {
+                const r = e.getBoundingClientRect();
+                return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+            });
             await page.mouse.click(point.x, point.y);
         }
         assert.equal(await answer(page), '1:5');
@@ -355,8 +431,7 @@ describe('instructions', () => {
         assert.deepEqual(await openState(), [false, false]);
 
         // In Turkish the same button opens the Turkish window.
-        const flag = await at(page, 413, 7);
-        await page.mouse.click(flag.x, flag.y);
+        await clickControl(page, 'Image2');
         await clickControl(page, 'BitBtn34');
         assert.deepEqual(await openState(), [true, false]);
         assert.equal(await memo('Form2'), turkishTexts.instructionsText);
@@ -369,54 +444,284 @@ describe('instructions', () => {
     });
 });
 
+// Text that is shown and smaller than `least` pixels, and controls smaller than `w` × `h`.
+function legibility(page, least, width, height) {
+    return page.evaluate((least, width, height) => {
+        const shown = (e) => e.checkVisibility() && e.getClientRects().length > 0;
+        const small = [];
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        while (walker.nextNode()) {
+            const element = walker.currentNode.parentElement;
+            if (!walker.currentNode.textContent.trim() || !shown(element)) continue;
+            if (element.closest('#Announce, dialog:not([open]), script')) continue;
+            const size = parseFloat(getComputedStyle(element).fontSize);
+            if (size < least) small.push(`${element.id || element.tagName}: ${size}px`);
+        }
+        const tiny = [...document.querySelectorAll('button, textarea')].filter(shown)
+            .filter((e) => !e.closest('dialog:not([open])'))
+            .map((e) => [e, e.getBoundingClientRect()])
+            .filter(([, r]) => r.width < width - 0.01 || r.height < height - 0.01)
+            .map(([e, r]) => `${e.id || e.className}: ${r.width.toFixed(1)}×${r.height.toFixed(1)}`);
+        return { small, tiny, scrollWidth: document.documentElement.scrollWidth };
+    }, least, width, height);
+}
+
 describe('small screens', () => {
-    test('at 360 × 640 the whole window shows and a tap presses a coin', async () => {
-        const page = await open({ width: 360, height: 640, isMobile: true, hasTouch: true,
-            deviceScaleFactor: 2 });
-        const box = await page.$eval('#Form1', (form) => {
-            const r = form.getBoundingClientRect();
-            return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width };
-        });
-        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= 360 && box.bottom <= 640,
-            JSON.stringify(box));
-        assert.ok(box.width > 340, `the window uses the width: ${box.width}`);
-        assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 360);
-        const point = await at(page, ...cellCentre(7));
-        assert.equal(await hitAt(page, point), 'BitBtn7');
-        await page.touchscreen.tap(point.x, point.y);
-        assert.equal(await answer(page), '1:7');
-        assert.equal(await faces(page), 'HHHH/HTHT/TTHT/HHTH');
-        // The instructions, text and all, fit as well.
-        const instructions = await page.$eval('#BitBtn34', (b) => {
-            const r = b.getBoundingClientRect();
-            return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-        });
-        await page.touchscreen.tap(instructions.x, instructions.y);
-        const dialog = await page.$eval('#Form3', (d) => {
-            const r = d.querySelector('textarea').getBoundingClientRect();
-            return { open: d.open, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-        });
-        assert.ok(dialog.open && dialog.left >= 0 && dialog.top >= 0 && dialog.right <= 360
-            && dialog.bottom <= 640, JSON.stringify(dialog));
+    const phones = [{ width: 360, height: 640 }, { width: 412, height: 915 }];
+    for (const phone of phones) {
+        test(`at ${phone.width} × ${phone.height} with touch the controls reflow, legible and tappable`,
+            async () => {
+                const page = await open({ ...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+                const found = await legibility(page, 16, 44, 44);
+                assert.deepEqual(found.small, [], 'text of 16 pixels at least');
+                assert.deepEqual(found.tiny, [], 'controls of 44 × 44 pixels at least');
+                assert.equal(found.scrollWidth, phone.width, 'nothing wider than the screen');
+                // The board is as wide as the screen allows.
+                const board = await page.$eval('#Board', (b) => b.getBoundingClientRect().width);
+                assert.ok(board > phone.width - 24, `board ${board} wide`);
+                const tap = async (selector) => {
+                    const point = await page.$eval(selector, (e) => {
+                        const r = e.getBoundingClientRect();
+                        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+                    });
+                    await page.touchscreen.tap(point.x, point.y);
+                };
+                await tap('#BitBtn7');
+                assert.equal(await answer(page), '1:7');
+                assert.equal(await faces(page), 'HHHH/HTHT/TTHT/HHTH');
+                for (const cell of [7, ...SOLUTION]) await tap(`.coin[data-cell="${cell}"]:not([hidden])`);
+                assert.equal(await answer(page), `9:7,7,${SOLUTION.join(',')}`);
+                // The solved picture covers the board exactly.
+                const cover = await page.evaluate(() => {
+                    const [p, b] = ['Image3', 'Board'].map((id) => document.getElementById(id)
+                        .getBoundingClientRect());
+                    return [p.left - b.left, p.top - b.top, p.width - b.width, p.height - b.height]
+                        .every((d) => Math.abs(d) < 2) && document.getElementById('Image3').complete;
+                });
+                assert.ok(cover, 'the solved picture lies over the board');
+                await tap('#BitBtn33');
+                assert.equal(await answer(page), '0:');
+                // The instructions, text and all, fit the screen's width.
+                await tap('#BitBtn34');
+                const dialog = await page.$eval('#Form3', (d) => {
+                    const r = d.querySelector('textarea').getBoundingClientRect();
+                    return { open: d.open, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+                });
+                assert.ok(dialog.open && dialog.left >= 0 && dialog.top >= 0
+                    && dialog.right <= phone.width && dialog.bottom <= phone.height, JSON.stringify(dialog));
+                assert.deepEqual((await legibility(page, 16, 44, 44)).small, [], 'the dialog\'s text');
+                await page.close();
+            });
+    }
+
+    test('browser zoom up to 400 % makes the game larger, never smaller', async () => {
+        // Zoom z on a 1280 × 800 screen: the page gets 1280/z × 800/z pixels, each z device pixels.
+        let last = { coin: 0, text: 0 };
+        for (const zoom of [1, 1.25, 1.5, 2, 3, 4]) {
+            const page = await open({ width: Math.floor(1280 / zoom), height: Math.floor(800 / zoom),
+                deviceScaleFactor: zoom });
+            const sizes = await page.evaluate(() => ({
+                coin: document.getElementById('BitBtn1').getBoundingClientRect().width,
+                board: document.getElementById('Board').getBoundingClientRect().width,
+                width: document.documentElement.clientWidth,
+                text: parseFloat(getComputedStyle(document.getElementById('BitBtn33')).fontSize),
+                sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+            }));
+            const now = { coin: sizes.coin * zoom, text: sizes.text * zoom };
+            // Once the board fills the screen's width it can grow no more.
+            const full = sizes.board >= sizes.width - 24;
+            assert.ok((now.coin >= last.coin || full) && now.text >= last.text,
+                `zoom ${zoom}: ${JSON.stringify(now)} after ${JSON.stringify(last)}`);
+            assert.equal(sizes.sideways, 0, `zoom ${zoom}: no sideways scrolling`);
+            last = now;
+            await page.close();
+        }
+        assert.ok(last.text >= 4 * 11, 'at 400 % the text is four times the desktop\'s at least');
+    });
+
+    test('the answer line keeps its newest cells in sight', async () => {
+        const page = await open({ width: 360, height: 640, isMobile: true, hasTouch: true });
+        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
+        const end = await page.$eval('#Memo1', (m) => m.scrollHeight - m.scrollTop - m.clientHeight);
+        assert.ok(end <= 1, `${end} pixels of the answer line are below its box`);
         await page.close();
     });
 });
 
 describe('accessibility', () => {
-    test('axe finds nothing serious in either language or with a dialog open', async () => {
+    const viewports = [
+        { width: 1280, height: 800 },
+        { width: 1024, height: 768 },
+        { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+        { width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+    ];
+    for (const viewport of viewports) {
+        test(`axe finds nothing at ${viewport.width} × ${viewport.height}, in either language, with a dialog open or solved`,
+            async () => {
+                const page = await open(viewport);
+                assert.deepEqual(await violations(page), [], 'English');
+                await clickControl(page, 'BitBtn34');
+                assert.deepEqual(await violations(page), [], 'English instructions');
+                await page.keyboard.press('Escape');
+                await clickControl(page, 'Image2');
+                assert.deepEqual(await violations(page), [], 'Turkish');
+                await clickControl(page, 'BitBtn34');
+                assert.deepEqual(await violations(page), [], 'Turkish instructions');
+                await page.keyboard.press('Escape');
+                for (const cell of SOLUTION) await pressCell(page, cell);
+                assert.deepEqual(await violations(page), [], 'solved');
+                await page.close();
+            });
+    }
+
+    test('the win is said once, in the language shown, and Reset clears it', async () => {
         const page = await open();
-        assert.deepEqual(await seriousViolations(page), [], 'English');
-        await clickControl(page, 'BitBtn34');
-        assert.deepEqual(await seriousViolations(page), [], 'English instructions');
-        await page.keyboard.press('Escape');
-        const flag = await at(page, 413, 7);
-        await page.mouse.click(flag.x, flag.y);
-        assert.deepEqual(await seriousViolations(page), [], 'Turkish');
-        await clickControl(page, 'BitBtn34');
-        assert.deepEqual(await seriousViolations(page), [], 'Turkish instructions');
-        await page.keyboard.press('Escape');
+        // Every change of the live region's text, as a screen reader would hear it.
+        await page.evaluate(() => {
+            window.heard = [];
+            const region = document.getElementById('Announce');
+            new MutationObserver(() => window.heard.push(region.textContent))
+                .observe(region, { childList: true, characterData: true, subtree: true });
+        });
+        const heard = () => page.evaluate(() => window.heard.filter((text) => text));
+        const live = await page.$eval('#Announce', (e) => getComputedStyle(e).display !== 'none'
+            && e.getAttribute('role') === 'status');
+        assert.ok(live, 'the region is a polite live region a screen reader is given');
+        for (const cell of SOLUTION.slice(0, 6)) await clickCell(page, cell);
+        assert.deepEqual(await heard(), [], 'nothing before the win');
+        await clickCell(page, SOLUTION[6]);
+        await page.keyboard.press('Space');
+        await clickCell(page, 1);
+        assert.deepEqual(await heard(), ['Solved']);
+        assert.ok(JSON.stringify(await page.accessibility.snapshot()).includes('"Solved"'),
+            'the accessibility tree has the announcement');
+        await clickControl(page, 'BitBtn33');
+        assert.equal(await page.$eval('#Announce', (e) => e.textContent), '');
+        await clickControl(page, 'Image2');
         for (const cell of SOLUTION) await clickCell(page, cell);
-        assert.deepEqual(await seriousViolations(page), [], 'solved');
+        assert.deepEqual(await heard(), ['Solved', 'Çözüldü']);
         await page.close();
+    });
+
+    test('the copy button copies the answer line, says so, and is named in both languages', async () => {
+        const context = await chromium.browser.createBrowserContext();
+        await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
+            'clipboard-sanitized-write']);
+        const page = await context.newPage();
+        await page.setViewport({ width: 800, height: 600 });
+        await page.goto(server.url);
+        await page.waitForSelector('body[data-ready]');
+        for (const cell of [5, 12]) await clickCell(page, cell);
+        const name = () => page.$eval('#Copy', (b) => [b.textContent, b.getAttribute('aria-label')]);
+        assert.deepEqual(await name(), ['Copy', 'Copy the answer line']);
+        await clickControl(page, 'Copy');
+        await page.waitForFunction(() => document.getElementById('Copy').textContent === 'Copied',
+            { timeout: 5000 });
+        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '2:5,12');
+        await clickControl(page, 'Image2');
+        assert.deepEqual(await name(), ['Kopyalandı', 'Kopyalandı']);
+        // The confirmation goes after a moment; the button is named again.
+        await page.waitForFunction(() => document.getElementById('Copy').textContent === 'Kopyala',
+            { timeout: 10000 });
+        assert.deepEqual(await name(), ['Kopyala', 'Cevap satırını kopyala']);
+        await context.close();
+    });
+});
+
+describe('loading', () => {
+    // A page in a context of its own, whose requests for `file` are held until `release`.
+    async function heldPage(file) {
+        const context = await chromium.browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 800, height: 600 });
+        await page.setRequestInterception(true);
+        let release;
+        const released = new Promise((resolve) => { release = resolve; });
+        page.on('request', (request) => {
+            if (request.url().endsWith(`/${file}`)) released.then((how) => how(request));
+            else request.continue();
+        });
+        await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+        return { page, context, release };
+    }
+
+    test('until the rules have loaded the coins show as waiting, and a tap is kept', async () => {
+        const { page, context, release } = await heldPage('game.wasm');
+        await page.waitForSelector('#BitBtn7');
+        assert.equal(await page.$eval('#Board', (b) => b.getAttribute('aria-busy')), 'true');
+        assert.equal(await page.$eval('.coin img', (i) => getComputedStyle(i).opacity), '0.45');
+        await clickCell(page, 7);
+        await clickCell(page, 7);
+        assert.equal(await answer(page), '');
+        release((request) => request.continue());
+        await page.waitForSelector('body[data-ready]');
+        assert.equal(await answer(page), '2:7,7');
+        assert.equal(await page.$eval('#Board', (b) => b.hasAttribute('aria-busy')), false);
+        await context.close();
+    });
+
+    test('a failed load says so in the language shown, and the coins take no taps', async () => {
+        const { page, context, release } = await heldPage('game.js');
+        release((request) => request.abort());
+        await page.waitForSelector('body[data-failed]');
+        const text = () => page.$eval('#Message', (m) => (m.hidden ? '' : m.textContent));
+        assert.match(await text(), /could not be loaded/);
+        assert.equal(await page.$eval('#Message', (m) => m.getAttribute('role')), 'alert');
+        await clickControl(page, 'Image2');
+        assert.match(await text(), /yüklenemedi/);
+        assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
+        await context.close();
+    });
+
+    test('a browser without WebAssembly is told so', async () => {
+        const jitless = await launch(['--js-flags=--jitless']);
+        try {
+            const page = await jitless.browser.newPage();
+            await page.goto(server.url);
+            await page.waitForSelector('body[data-failed="noWebAssembly"]');
+            assert.match(await page.$eval('#Message', (m) => m.textContent), /WebAssembly/);
+        } finally {
+            await jitless.close();
+        }
+    });
+
+    test('after the first visit the game plays offline to the win, picture and all', async () => {
+        const own = await serve(site);
+        const context = await chromium.browser.createBrowserContext();
+        try {
+            const page = await context.newPage();
+            await page.setViewport({ width: 800, height: 600 });
+            await page.goto(own.url);
+            await page.waitForSelector('body[data-offline]');
+            await own.stop();
+            await page.reload();
+            await page.waitForSelector('body[data-ready]');
+            for (const cell of SOLUTION) await clickCell(page, cell);
+            assert.equal(await answer(page), `7:${SOLUTION.join(',')}`);
+            assert.deepEqual(await solvedPicture(page), { shown: true, file: 'solved.webp' });
+            // A new visit with no server, at twice the pixel density, shows the same.
+            const sharp = await context.newPage();
+            await sharp.setViewport({ width: 800, height: 600, deviceScaleFactor: 2 });
+            await sharp.goto(own.url);
+            await sharp.waitForSelector('body[data-ready]');
+            for (const cell of SOLUTION) await clickCell(sharp, cell);
+            assert.deepEqual(await solvedPicture(sharp), { shown: true, file: 'solved@2x.webp' });
+        } finally {
+            await context.close();
+            await own.stop();
+        }
+    });
+
+    test('on a slow phone link the win shows its picture at once', async () => {
+        const context = await chromium.browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true });
+        await page.emulateNetworkConditions({ download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 });
+        await page.goto(server.url);
+        await page.waitForSelector('body[data-ready]');
+        for (const cell of SOLUTION) await pressCell(page, cell);
+        assert.deepEqual(await solvedPicture(page), { shown: true, file: 'solved.webp' });
+        await context.close();
     });
 });

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the browser version into BUILD_DIR (web/build.sh: CMake under emscripten) and plays it
-# in Debian's headless Chromium (the tests in page.test.mjs), which read the texts the build
+# in Debian's headless Chromium (the tests in page.test.mjs and lighthouse.test.mjs), which read the texts the build
 # wrote (BUILD_DIR/texts/texts.json). Installs the test's npm packages from package-lock.json
 # when they changed.
 set -euo pipefail
@@ -14,4 +14,5 @@ then
     npm ci --no-audit --no-fund --loglevel=error
 fi
 HT_SITE="$build/site" HT_TEXTS="$build/texts/texts.json" \
-    exec node --test --test-reporter=tap ${HT_TEST_NAME:+--test-name-pattern="$HT_TEST_NAME"} page.test.mjs
+    exec node --test --test-concurrency=1 --test-reporter=tap \
+    ${HT_TEST_NAME:+--test-name-pattern="$HT_TEST_NAME"} page.test.mjs lighthouse.test.mjs

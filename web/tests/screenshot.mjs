@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Takes the README's picture of the browser version: a game in progress, clicked with the mouse.
-// usage: node screenshot.mjs SITE_DIR OUTPUT.png
+// Takes the README's pictures of the browser version: a game in progress on a 1280 × 800 screen
+// and on a 360 × 640 phone. usage: node screenshot.mjs SITE_DIR OUTPUT_DIR
+import { join } from 'node:path';
 import { launch, openPage, serve } from './browser.mjs';
 
 const [site, output] = process.argv.slice(2);
 const server = await serve(site);
 const chromium = await launch();
 try {
-    const page = await openPage(chromium.browser, server.url, { width: 432, height: 494 });
-    for (const cell of [2, 4, 7]) {
-        const row = Math.floor((cell - 1) / 4);
-        const column = (cell - 1) % 4;
-        await page.mouse.click(8 + 104 * column + 52, 41 + 104 * row + 52);
+    for (const viewport of [{ width: 1280, height: 800 },
+        { width: 360, height: 640, isMobile: true, hasTouch: true }]) {
+        const page = await openPage(chromium.browser, server.url, viewport);
+        for (const cell of [2, 4, 7]) await page.click(`.coin[data-cell="${cell}"]:not([hidden])`);
+        await page.focus('#Memo1');
+        await page.screenshot({ path: join(output, `screenshot-web-${viewport.width}x${viewport.height}.png`) });
+        await page.close();
     }
-    await page.click('#Memo1');
-    await page.screenshot({ path: output });
 } finally {
     await chromium.close();
-    server.stop();
+    await server.stop();
 }
