@@ -36,6 +36,13 @@ const Language english{
     .heads = "heads",
     .tails = "tails",
     .solved = "Solved",
+    .copy = "Copy",
+    .copyName = "Copy the answer line",
+    .copied = "Copied",
+    .copyFailed = "Select and copy",
+    .noWebAssembly = "This browser cannot run the game: WebAssembly is switched off or missing.",
+    .loadFailed = "The game could not be loaded. Check the connection and reload the page.",
+    .close = "Close",
 };
 
 // The faces are named as the Turkish instructions name them: "yazı" is tails.
@@ -65,6 +72,13 @@ const Language turkish{
     .heads = "tura",
     .tails = "yazı",
     .solved = "Çözüldü",
+    .copy = "Kopyala",
+    .copyName = "Cevap satırını kopyala",
+    .copied = "Kopyalandı",
+    .copyFailed = "Seçip kopyalayın",
+    .noWebAssembly = "Bu tarayıcı oyunu çalıştıramıyor: WebAssembly kapalı ya da yok.",
+    .loadFailed = "Oyun yüklenemedi. Bağlantıyı denetleyip sayfayı yeniden yükleyin.",
+    .close = "Kapat",
 };
 
 std::span<const Language* const> languages() {
