@@ -17,7 +17,8 @@
 //    window no mouse or keyboard input and refuses the window manager's close, without greying
 //    anything (QWidget::setEnabled would grey every control);
 //  - when the window itself holds the focus (see TBitBtn), Tab starts again from the first
-//    control of the tab order, Shift+Tab from the last.
+//    control of the tab order, Shift+Tab from the last;
+//  - a screen reader meets it as a window (frame) named by its caption, not as a client area.
 #pragma once
 
 #include <QMargins>

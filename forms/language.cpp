@@ -16,6 +16,7 @@ const LanguageTexts& englishTexts() {
         QStringLiteral("heads"),
         QStringLiteral("tails"),
         QStringLiteral("Solved"),
+        QStringLiteral("Coins showing heads: %1"),
     };
     return texts;
 }
@@ -32,6 +33,7 @@ const LanguageTexts& turkishTexts() {
         QStringLiteral("tura"),
         QStringLiteral(u"yazı"),
         QStringLiteral(u"Çözüldü"),
+        QStringLiteral(u"Tura gösteren para sayısı: %1"),
     };
     return texts;
 }

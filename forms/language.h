@@ -17,6 +17,7 @@ struct LanguageTexts {
     QString heads;
     QString tails;
     QString solved;  // the answer line's description once the board is solved, and the solved picture's name
+    QString headsShown;  // told after a press and after Reset, with the number of coins showing heads (%1)
 };
 
 const LanguageTexts& englishTexts();
