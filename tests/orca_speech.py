@@ -13,7 +13,8 @@
 # Each step waits (with a deadline) until its words have been spoken and Orca's focus is where
 # the step leaves it. Once all steps have run, each step's utterances (from its action to the
 # next step's) are checked: every expected phrase spoken exactly once, no sentence spoken twice,
-# and nothing of the step before told again late. HT_ORCA_STEP_SECONDS changes the deadline.
+# and nothing of the step before told again late. HT_ORCA_STEP_SECONDS changes the deadline;
+# the logs are kept after a failure, or always with HT_ORCA_KEEP_LOG=1.
 import os
 import re
 import shutil
@@ -37,6 +38,7 @@ ENGLISH = {
     "cell": "Cell {cell}: {face}", "heads": "heads", "tails": "tails",
     "count": "Coins showing heads: {count}", "solved": "Solved",
     "reset": "Reset", "answer": "The Answer:", "instructions": "Instructions",
+    "rules": "When you click any coin, all the coins at the row and column",
 }
 TURKISH = {
     "caption": "Olvenar ZY 2007/2 - Soru 3: Yazı-Tura",
@@ -44,11 +46,13 @@ TURKISH = {
     "cell": "Hücre {cell}: {face}", "heads": "tura", "tails": "yazı",
     "count": "Tura gösteren para sayısı: {count}", "solved": "Çözüldü",
     "reset": "Sıfırla", "answer": "Cevap:", "instructions": "Açıklamalar",
+    "rules": "Paralara tıkladığınızda, tıkladığınız paranın bulunduğu sütun ve satırdaki",
 }
 
 # Client coordinates of the main window's controls, from its layout.
 FLAGS = {"English": (386, 7), "Türkçe": (413, 7)}
 RESET_AT = (400, 25)
+INSTRUCTIONS_AT = (336, 17)
 
 
 def cell_centre(cell):
@@ -68,6 +72,7 @@ class OrcaLog:
         self.partial = ""
         self.utterances = []  # (text, is a key's echo)
         self.focus = None  # (role, name)
+        self.voiced = False  # whether speech-dispatcher has been given something to speak
 
     def read(self):
         try:
@@ -85,6 +90,8 @@ class OrcaLog:
                 # Keys and characters are logged with a space before the voice; sentences without.
                 self.utterances.append((speech.group(1).strip(), speech.group(2) == " "))
                 continue
+            if "SPEECH DISPATCHER: Speaking" in line:
+                self.voiced = True
             focus = self.FOCUS.search(line)
             if focus:
                 self.focus = (focus.group(1), focus.group(2)) if focus.group(1) else None
@@ -100,6 +107,14 @@ class Session:
         prefs = os.path.join(home, "orca")
         for folder in (runtime, prefs):
             os.makedirs(folder, mode=0o700)
+        # speech-dispatcher has only its dummy module here, which needs a sound device to start:
+        # ALSA's null device is one.
+        speechd_config = os.path.join(home, "config", "speech-dispatcher")
+        os.makedirs(speechd_config)
+        with open(os.path.join(speechd_config, "speechd.conf"), "w") as config:
+            config.write('AudioOutputMethod "alsa"\n')
+        with open(os.path.join(home, ".asoundrc"), "w") as alsa:
+            alsa.write("pcm.!default { type null }\n")
         # Orca flushes its debug log a line at a time, so each utterance can be waited for.
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as custom:
             custom.write("import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n")
@@ -113,8 +128,8 @@ class Session:
                                      env=self.environment, stdout=subprocess.DEVNULL,
                                      stderr=open(os.path.join(home, "orca.err"), "w"))
         self.game = None
-        self.wait_for(lambda: self.spoken_since(0, "Screen reader on."), "Orca's start ('Screen reader on.')",
-                      START_SECONDS)
+        self.wait_for(lambda: self.spoken_since(0, "Screen reader on.") and self.log.voiced,
+                      "Orca's start ('Screen reader on.', given to speech-dispatcher)", START_SECONDS)
         # Orca has turned the accessibility bus on: Qt joins it as for any screen reader.
         self.game = subprocess.Popen([binary], env=self.environment)
         self.window = self.wait_for(self.find_window, "the game's main window on the X server")
@@ -151,8 +166,7 @@ class Session:
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.get_process_id() == self.game.pid:
                 for window in app:
-                    if window is not None and window.getRole() == pyatspi.ROLE_FRAME \
-                            and window.name in (ENGLISH["caption"], TURKISH["caption"]):
+                    if window is not None and window.name in (ENGLISH["caption"], TURKISH["caption"]):
                         return window
         raise AssertionError("the main window is not on the accessibility bus")
 
@@ -301,7 +315,8 @@ def after_press(player, cell):
     clicks = player.clicks + [cell]
     heads = board.faces.count("H")
     told = player.words["solved"] if heads == 0 else player.words["count"].format(count=heads)
-    return [f"{len(clicks)}:" + ",".join(map(str, clicks)) + ". " + told]
+    # The pressed coin hides and the focus parks on the window, whose title Orca says first.
+    return [player.words["caption"], f"{len(clicks)}:" + ",".join(map(str, clicks)) + ". " + told]
 
 
 def mouse_press(cell):
@@ -352,6 +367,32 @@ def read_status_bar():
 
 SOLVING = [2, 4, 7, 10, 11, 12, 13]
 
+def instructions_steps(by_mouse):
+    def open_(player):
+        if by_mouse:
+            player.click(INSTRUCTIONS_AT)
+        else:
+            player.key("space")
+
+    def close(player):
+        if by_mouse:
+            subprocess.run(["wmctrl", "-F", "-c", player.words["instructions"]], check=True)
+        else:
+            player.key("alt+F4")  # openbox closes the active window
+
+    how = "click" if by_mouse else "Space on"
+    steps = [] if by_mouse else [
+        Step("Tab to Instructions", steps_tab_to(lambda p: p.words["instructions"]),
+             lambda p: [p.words["instructions"]], lambda p: ("push button", p.words["instructions"]))]
+    return steps + [
+        Step(f"{how} Instructions", open_, lambda p: [p.words["rules"]],
+             lambda p: ("text", p.words["instructions"])),
+        Step("close the instructions" + (" (window manager)" if by_mouse else " (Alt+F4)"), close,
+             lambda p: [p.words["caption"], p.words["instructions"]],
+             lambda p: ("push button", p.words["instructions"])),
+    ]
+
+
 # Orca's commands (read title, read status bar) are one key pressed once or twice; two of them
 # are kept apart by another key, so that Orca does not count them as one double press.
 STEPS = [
@@ -370,6 +411,7 @@ STEPS = [
     Step("Shift+Tab to Reset", steps_tab_to(lambda p: p.words["reset"], backwards=True),
          lambda p: [p.words["reset"]], lambda p: ("push button", p.words["reset"])),
     reset_step(by_mouse=False),
+    *instructions_steps(by_mouse=False),
     # By mouse: Turkish, then English, on to the win and Reset.
     mouse_press(5),
     flag_step("English", ENGLISH, by_mouse=True),
@@ -378,6 +420,7 @@ STEPS = [
     flag_step("Türkçe", TURKISH, by_mouse=True),
     flag_step("English", ENGLISH, by_mouse=True),
     reset_step(by_mouse=True),
+    *instructions_steps(by_mouse=True),
     read_status_bar(),
 ]
 
@@ -393,7 +436,9 @@ def check(step, utterances, previous):
     if repeated:
         step.problems.append(f"spoken twice: {repeated}")
     if previous:
-        late = sorted({text for text in sentences if text in previous.told})
+        # A sentence this step also asks for (the window's title after each press) is no repeat.
+        late = sorted({text for text in sentences if text in previous.told
+                       and not any(phrase in text for phrase in step.phrases)})
         if late:
             step.problems.append(f"told again after the step before: {late}")
 
@@ -440,9 +485,9 @@ def main():
     print(f"{len(STEPS) - failures} of {len(STEPS)} steps heard as expected")
     if status != 0:
         print(f"FAIL the game ended with {status}")
-    if failures or status != 0:
+    if failures or status != 0 or os.environ.get("HT_ORCA_KEEP_LOG"):
         print(f"Orca's debug log is kept in {session.log.path}")
-        return 1
+        return 1 if failures or status != 0 else 0
     shutil.rmtree(session.root, ignore_errors=True)
     return 0
 
