@@ -10,7 +10,8 @@ namespace {
 
 class TAnnouncerAccessible : public QAccessibleWidget {
 public:
-    explicit TAnnouncerAccessible(TAnnouncer* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    explicit TAnnouncerAccessible(TAnnouncer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
 };
 
 }  // namespace

@@ -30,6 +30,42 @@ void pressThroughAccessibility(QObject* control) {
 
 const QList<int> kSolvingCells{2, 4, 7, 10, 11, 12, 13};
 
+// Counts the times a widget is shown: a screen reader speaks a notification as it appears.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shown;
+        return false;
+    }
+};
+
+// Plays a short script of what a player does: "c5" clicks cell 5, "k5" presses it with Space
+// from the keyboard, "win" clicks the solving cells, "tr"/"en" click a flag, "reset" clicks Reset.
+void play(const QString& script) {
+    for (const QString& action : script.split(u' ', Qt::SkipEmptyParts)) {
+        if (action == QLatin1String("win")) {
+            for (int cell : kSolvingCells) FormFixture::clickCell(cell);
+        } else if (action == QLatin1String("tr") || action == QLatin1String("en")) {
+            QTest::mouseClick(action == QLatin1String("tr") ? Form1->Image2 : Form1->Image1, Qt::LeftButton);
+        } else if (action == QLatin1String("reset")) {
+            QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+        } else {
+            const int cell = action.mid(1).toInt();
+            if (action.startsWith(u'c')) {
+                FormFixture::clickCell(cell);
+            } else {
+                TBitBtn* coin = FormFixture::visibleCoin(cell);
+                coin->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(coin, Qt::Key_Space);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 class TestAccessibility : public QObject {
@@ -147,6 +183,69 @@ private slots:
         // A win after a switch is told in the language shown.
         for (int cell : kSolvingCells) FormFixture::clickCell(cell);
         QCOMPARE(line->text(QAccessible::Description), turkishTexts().solved);
+    }
+
+    // What the announcer says after each press, Reset and flag: what a sighted player reads off
+    // the window then. Each is said once (the announcer is shown once per announcement).
+    void pressesResetAndFlagsAreAnnounced_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("announcement");
+        QTest::addColumn<int>("announcements");
+        QTest::newRow("nothing yet") << ""
+                                     << "" << 0;
+        QTest::newRow("a click") << "c5"
+                                 << "1:5. Coins showing heads: 8" << 1;
+        QTest::newRow("a key press") << "k2"
+                                     << "1:2. Coins showing heads: 6" << 1;
+        QTest::newRow("two presses") << "k2 c4"
+                                     << "2:2,4. Coins showing heads: 7" << 2;
+        QTest::newRow("in Turkish") << "tr c5" << u"1:5. Tura gösteren para sayısı: 8"_qs << 2;
+        QTest::newRow("the win") << "win"
+                                 << "7:2,4,7,10,11,12,13. Solved" << 7;
+        QTest::newRow("the win in Turkish") << "tr win" << u"7:2,4,7,10,11,12,13. Çözüldü"_qs << 8;
+        QTest::newRow("a key press once solved is not told") << "win k5"
+                                                             << "7:2,4,7,10,11,12,13. Solved" << 7;
+        QTest::newRow("Reset after a click") << "c5 reset"
+                                             << "0:. Coins showing heads: 9" << 2;
+        QTest::newRow("Reset before any click") << "reset"
+                                                << "Coins showing heads: 9" << 1;
+        QTest::newRow("Reset once solved") << "win reset"
+                                           << "0:. Coins showing heads: 9" << 8;
+        QTest::newRow("the Turkish flag") << "tr" << u"Türkçe"_qs << 1;
+        QTest::newRow("the flag shown already") << "tr tr" << u"Türkçe"_qs << 2;
+        QTest::newRow("back to English") << "c5 tr en"
+                                         << "English" << 3;
+    }
+    void pressesResetAndFlagsAreAnnounced() {
+        QFETCH(QString, script);
+        QFETCH(QString, announcement);
+        QFETCH(int, announcements);
+        ShowCounter counter(Form1->Announcer1);
+        play(script);
+        QCOMPARE(Form1->Announcer1->announcement(), announcement);
+        QCOMPARE(counter.shown, announcements);
+        QAccessibleInterface* announcer = accessible(Form1->Announcer1);
+        QCOMPARE(announcer->role(), QAccessible::Notification);
+        QCOMPARE(announcer->text(QAccessible::Name), announcement);
+        // Never in the player's way: it takes no focus and covers nothing.
+        QCOMPARE(Form1->Announcer1->focusPolicy(), Qt::NoFocus);
+        QVERIFY(Form1->Announcer1->size().isEmpty());
+    }
+
+    // A screen reader reads the title from the window and the credit line from the status bar.
+    void windowsAreFramesAndTheStatusBarHasItsText() {
+        for (QWidget* window :
+             {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+            QCOMPARE(accessible(window)->role(), QAccessible::Window);
+            QCOMPARE(nameOf(window), window->windowTitle());
+        }
+        QAccessibleInterface* bar = accessible(Form1->StatusBar1);
+        QCOMPARE(bar->role(), QAccessible::StatusBar);
+        QCOMPARE(bar->text(QAccessible::Name),
+                 QStringLiteral("Made by the Heads-Tails team with C++ and Qt."));
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(nameOf(Form1), u"Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"_qs);
+        QCOMPARE(bar->text(QAccessible::Name), u"Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır."_qs);
     }
 
     void solvedPictureIsANamedGraphic() {

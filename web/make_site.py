@@ -58,12 +58,13 @@ def string(widget, name):
 
 def language_texts(path):
     """The two columns of forms/language.cpp: the five shown texts in the order a switch writes
-    them, then the coin-name pattern, the words for heads and tails, and "solved"."""
+    them, then the coin-name pattern, the words for heads and tails, and "solved" (the texts
+    after these are the desktop's screen-reader announcements, which the page does not use)."""
     source = Path(path).read_text(encoding="utf-8")
     columns = {}
     for key, function in (("en", "englishTexts"), ("tr", "turkishTexts")):
         body = source.split(function + "()", 1)[1].split("return texts;", 1)[0]
-        columns[key] = re.findall(r'QStringLiteral\(u?"((?:[^"\\]|\\.)*)"\)', body)
+        columns[key] = re.findall(r'QStringLiteral\(u?"((?:[^"\\]|\\.)*)"\)', body)[:9]
         if len(columns[key]) != 9:
             sys.exit(f"{path}: expected nine texts in {function}, found {len(columns[key])}")
     return columns
