@@ -26,8 +26,6 @@ import time
 
 import pyatspi
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from screen_reader_bus import Board  # noqa: E402  (the start position and the click rule)
 
 STEP_SECONDS = float(os.environ.get("HT_ORCA_STEP_SECONDS", "30"))
 START_SECONDS = 120.0  # Orca's start, with its Python modules, on a loaded machine
@@ -53,6 +51,19 @@ TURKISH = {
 FLAGS = {"English": (386, 7), "Türkçe": (413, 7)}
 RESET_AT = (400, 25)
 INSTRUCTIONS_AT = (336, 17)
+
+
+class Board:
+    """The faces the coins show: the start position, and the row-and-column rule."""
+
+    def __init__(self):
+        self.faces = list("HHTH" "THTH" "TTTT" "HHHH")
+
+    def click(self, cell):
+        row, column = (cell - 1) // 4, (cell - 1) % 4
+        for other in range(16):
+            if other // 4 == row or other % 4 == column:
+                self.faces[other] = "T" if self.faces[other] == "H" else "H"
 
 
 def cell_centre(cell):
