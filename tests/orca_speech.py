@@ -126,9 +126,15 @@ class Session:
             config.write('AudioOutputMethod "alsa"\n')
         with open(os.path.join(home, ".asoundrc"), "w") as alsa:
             alsa.write("pcm.!default { type null }\n")
-        # Orca flushes its debug log a line at a time, so each utterance can be waited for.
+        # Orca flushes its debug log a line at a time, so each utterance can be waited for. It
+        # counts a key pressed twice within doubleClickTimeout (0.5 s) as a double press, timed
+        # when the key reaches it: on a loaded machine the two presses of "read status bar" have
+        # reached it 0.9 s apart, so the test gives them 3 s (its steps' commands are kept apart
+        # by other keys, which end a double press).
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as custom:
-            custom.write("import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n")
+            custom.write("import orca.debug\nimport orca.settings\n"
+                         "orca.debug.debugFile.reconfigure(line_buffering=True)\n"
+                         "orca.settings.doubleClickTimeout = 3.0\n")
         self.environment = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime,
                                 XDG_CONFIG_HOME=os.path.join(home, "config"),
                                 XDG_DATA_HOME=os.path.join(home, "data"),
