@@ -298,7 +298,7 @@ def steps_tab_to(target, backwards=False):
     """Tab (or Shift+Tab) until Orca's focus is on the control named target(player)."""
 
     def act(player):
-        end = time.monotonic() + STEP_SECONDS
+        # Each key has the step's deadline: on a loaded machine one Tab has taken 2 s.
         key = "shift+Tab" if backwards else "Tab"
         for _ in range(40):
             before = player.session.log.focus
@@ -307,9 +307,7 @@ def steps_tab_to(target, backwards=False):
                                     f"Orca's focus to move from {before} on {key}")
             if player.session.log.focus == ("push button", target(player)):
                 return
-            if time.monotonic() > end:
-                break
-        raise AssertionError(f"{key} never reached '{target(player)}'")
+        raise AssertionError(f"40 presses of {key} never reached '{target(player)}'")
 
     return act
 
