@@ -4,7 +4,9 @@
 # the game by keyboard and by mouse in both languages; each step's words come from Orca's log.
 #
 # Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):
-#   scripts/with-x.sh dbus-run-session -- tests/orca_speech.py GAME_BINARY
+#   scripts/with-x.sh dbus-run-session -- tests/orca_speech.py GAME_BINARY TEXTS_JSON
+# TEXTS_JSON is the build's texts/texts.json: the words the player must hear are taken from it
+# by name.
 # Orca starts with a home of its own and its debug log; it starts speech-dispatcher, whose dummy
 # module stands in for a voice. Keys and clicks go to the X server as a person's do (xdotool),
 # so Orca hears the keys too. Every utterance Orca sends to speech is a "SPEECH OUTPUT" line of
@@ -15,6 +17,7 @@
 # next step's) are checked: every expected phrase spoken exactly once, no sentence spoken twice,
 # and nothing of the step before told again late. HT_ORCA_STEP_SECONDS changes the deadline;
 # the logs are kept after a failure, or always with HT_ORCA_KEEP_LOG=1.
+import json
 import os
 import re
 import shutil
@@ -30,22 +33,29 @@ import pyatspi
 STEP_SECONDS = float(os.environ.get("HT_ORCA_STEP_SECONDS", "30"))
 START_SECONDS = 120.0  # Orca's start, with its Python modules, on a loaded machine
 
-ENGLISH = {
-    "caption": "Olvenar PC 2007/2 - Puzzle 3: Heads-Tails",
-    "credit": "Made by the Heads-Tails team with C++ and Qt.",
-    "cell": "Cell {cell}: {face}", "heads": "heads", "tails": "tails",
-    "count": "Coins showing heads: {count}", "solved": "Solved",
-    "reset": "Reset", "answer": "The Answer:", "instructions": "Instructions",
-    "rules": "When you click any coin, all the coins at the row and column",
-}
-TURKISH = {
-    "caption": "Olvenar ZY 2007/2 - Soru 3: Yazı-Tura",
-    "credit": "Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.",
-    "cell": "Hücre {cell}: {face}", "heads": "tura", "tails": "yazı",
-    "count": "Tura gösteren para sayısı: {count}", "solved": "Çözüldü",
-    "reset": "Sıfırla", "answer": "Cevap:", "instructions": "Açıklamalar",
-    "rules": "Paralara tıkladığınızda, tıkladığınız paranın bulunduğu sütun ve satırdaki",
-}
+if len(sys.argv) != 3:
+    sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON")
+with open(sys.argv[2], encoding="utf-8") as texts_file:
+    TEXTS = json.load(texts_file)["languages"]
+
+
+def words(language):
+    """What the player hears in a language, by name from the texts."""
+    texts = TEXTS[language]
+    return {
+        "caption": texts["caption"], "answer": texts["answerLabel"], "reset": texts["reset"],
+        "instructions": texts["instructions"], "solved": texts["solved"],
+        # The status bar is named by its text without the spaces that place it.
+        "credit": texts["credit"].strip(),
+        "cell": texts["coinName"].replace("%1", "{cell}").replace("%2", "{face}"),
+        "heads": texts["heads"], "tails": texts["tails"],
+        "count": texts["headsShown"].replace("%1", "{count}"),
+        # Orca reads the instructions box's first line, as the box wraps it, as it opens.
+        "rules": " ".join(texts["instructionsText"].split()[:6]),
+    }
+
+
+ENGLISH, TURKISH = words("en"), words("tr")
 
 # Client coordinates of the main window's controls, from its layout.
 FLAGS = {"English": (386, 7), "Türkçe": (413, 7)}
@@ -459,9 +469,6 @@ def check(step, utterances, previous):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} GAME_BINARY", file=sys.stderr)
-        return 2
     session = None
     status = None
     try:

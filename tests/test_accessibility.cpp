@@ -17,8 +17,10 @@ QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAcc
 QString nameOf(QObject* object) { return accessible(object)->text(QAccessible::Name); }
 
 // A coin's name as the table words it, for the face the independent model says it shows.
-QString expectedCoinName(const LanguageTexts& texts, int cell, puzzle::Face face) {
-    return texts.coinName.arg(cell).arg(face == puzzle::Face::Heads ? texts.heads : texts.tails);
+QString expectedCoinName(const texts::Language& language, int cell, puzzle::Face face) {
+    return qText(language.coinName)
+        .arg(cell)
+        .arg(qText(face == puzzle::Face::Heads ? language.heads : language.tails));
 }
 
 void pressThroughAccessibility(QObject* control) {
@@ -82,18 +84,19 @@ private slots:
         std::uniform_int_distribution<int> anyCell(1, 16);
         std::uniform_int_distribution<int> anyAction(0, 5);
         puzzle::Position position = puzzle::Position::initial();
-        const LanguageTexts* texts = &englishTexts();
+        const texts::Language* language = &texts::english;
         for (int step = 0; step <= 80; ++step) {
             for (int cell = 1; cell <= 16; ++cell) {
                 QAccessibleInterface* coin = accessible(FormFixture::visibleCoin(cell));
                 QVERIFY(!coin->state().invisible);
                 QCOMPARE(coin->role(), QAccessible::Button);
-                QCOMPARE(coin->text(QAccessible::Name), expectedCoinName(*texts, cell, position.face(cell)));
+                QCOMPARE(coin->text(QAccessible::Name),
+                         expectedCoinName(*language, cell, position.face(cell)));
             }
             const int action = anyAction(random);
             if (action == 0 || action == 1) {
                 QTest::mouseClick(action == 0 ? Form1->Image1 : Form1->Image2, Qt::LeftButton);
-                texts = action == 0 ? &englishTexts() : &turkishTexts();
+                language = action == 0 ? &texts::english : &texts::turkish;
                 continue;
             }
             const int cell = anyCell(random);
@@ -105,25 +108,6 @@ private slots:
         }
     }
 
-    void coinNamesInTheirExactWords_data() {
-        QTest::addColumn<bool>("turkish");
-        QTest::addColumn<int>("button");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("English front of 5") << false << 5 << QStringLiteral("Cell 5: tails");
-        QTest::newRow("English back of 5") << false << 21 << QStringLiteral("Cell 5: heads");
-        QTest::newRow("English front of 16") << false << 16 << QStringLiteral("Cell 16: heads");
-        QTest::newRow("Turkish front of 5") << true << 5 << QString::fromUtf8("Hücre 5: yazı");
-        QTest::newRow("Turkish back of 5") << true << 21 << QString::fromUtf8("Hücre 5: tura");
-        QTest::newRow("Turkish back of 16") << true << 32 << QString::fromUtf8("Hücre 16: yazı");
-    }
-    void coinNamesInTheirExactWords() {
-        QFETCH(bool, turkish);
-        QFETCH(int, button);
-        QFETCH(QString, name);
-        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(nameOf(Form1->coinButton(button)), name);
-    }
-
     void flagsAreButtonsThatSwitchTheLanguage_data() {
         QTest::addColumn<bool>("turkish");
         QTest::newRow("Turkish flag") << true;
@@ -132,17 +116,17 @@ private slots:
     void flagsAreButtonsThatSwitchTheLanguage() {
         QFETCH(bool, turkish);
         TImage* flag = turkish ? Form1->Image2 : Form1->Image1;
-        const LanguageTexts& texts = turkish ? turkishTexts() : englishTexts();
+        const texts::Language& language = turkish ? texts::turkish : texts::english;
         if (!turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
         FormFixture::clickCell(5);
         QCOMPARE(accessible(flag)->role(), QAccessible::Button);
         pressThroughAccessibility(flag);
         // What the click does: the five texts and the names, and nothing of the game.
-        QCOMPARE(Form1->BitBtn34->text(), texts.instructions);
-        QCOMPARE(Form1->Label3->text(), texts.answerLabel);
-        QCOMPARE(Form1->windowTitle(), texts.caption);
-        QCOMPARE(nameOf(Form1->Memo1), texts.answerLabel);
-        QCOMPARE(nameOf(FormFixture::visibleCoin(5)), expectedCoinName(texts, 5, puzzle::Face::Heads));
+        QCOMPARE(Form1->BitBtn34->text(), qText(language.instructions));
+        QCOMPARE(Form1->Label3->text(), qText(language.answerLabel));
+        QCOMPARE(Form1->windowTitle(), qText(language.caption));
+        QCOMPARE(nameOf(Form1->Memo1), qText(language.answerLabel));
+        QCOMPARE(nameOf(FormFixture::visibleCoin(5)), expectedCoinName(language, 5, puzzle::Face::Heads));
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
     }
 
@@ -156,9 +140,9 @@ private slots:
         QTest::qWait(300);  // a pressed button clicks after 100 ms
         QCOMPARE(Form1->Memo1->text(), QString());
         QVERIFY(Form1->BitBtn5->isVisible());
-        QCOMPARE(Form1->BitBtn34->text(), englishTexts().instructions);
+        QCOMPARE(Form1->BitBtn34->text(), qText(texts::english.instructions));
         QCOMPARE(nameOf(FormFixture::visibleCoin(5)),
-                 expectedCoinName(englishTexts(), 5, puzzle::Face::Tails));
+                 expectedCoinName(texts::english, 5, puzzle::Face::Tails));
         QVERIFY(!Form2->isVisible());
         QVERIFY(Form3->close());
         pressThroughAccessibility(Form1->BitBtn6);
@@ -174,15 +158,15 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         FormFixture::clickCell(kSolvingCells.last());
         QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(line->text(QAccessible::Description), englishTexts().solved);
+        QCOMPARE(line->text(QAccessible::Description), qText(texts::english.solved));
         QCOMPARE(QApplication::focusWidget(), focus);
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(line->text(QAccessible::Description), turkishTexts().solved);
+        QCOMPARE(line->text(QAccessible::Description), qText(texts::turkish.solved));
         QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
         QCOMPARE(line->text(QAccessible::Description), QString());
         // A win after a switch is told in the language shown.
         for (int cell : kSolvingCells) FormFixture::clickCell(cell);
-        QCOMPARE(line->text(QAccessible::Description), turkishTexts().solved);
+        QCOMPARE(line->text(QAccessible::Description), qText(texts::turkish.solved));
     }
 
     // What the announcer says after each press, Reset and flag: what a sighted player reads off
@@ -191,30 +175,29 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("announcement");
         QTest::addColumn<int>("announcements");
-        QTest::newRow("nothing yet") << ""
-                                     << "" << 0;
-        QTest::newRow("a click") << "c5"
-                                 << "1:5. Coins showing heads: 8" << 1;
-        QTest::newRow("a key press") << "k2"
-                                     << "1:2. Coins showing heads: 6" << 1;
-        QTest::newRow("two presses") << "k2 c4"
-                                     << "2:2,4. Coins showing heads: 7" << 2;
-        QTest::newRow("in Turkish") << "tr c5" << u"1:5. Tura gösteren para sayısı: 8"_qs << 2;
-        QTest::newRow("the win") << "win"
-                                 << "7:2,4,7,10,11,12,13. Solved" << 7;
-        QTest::newRow("the win in Turkish") << "tr win" << u"7:2,4,7,10,11,12,13. Çözüldü"_qs << 8;
-        QTest::newRow("a key press once solved is not told") << "win k5"
-                                                             << "7:2,4,7,10,11,12,13. Solved" << 7;
-        QTest::newRow("Reset after a click") << "c5 reset"
-                                             << "0:. Coins showing heads: 9" << 2;
-        QTest::newRow("Reset before any click") << "reset"
-                                                << "Coins showing heads: 9" << 1;
-        QTest::newRow("Reset once solved") << "win reset"
-                                           << "0:. Coins showing heads: 9" << 8;
-        QTest::newRow("the Turkish flag") << "tr" << u"Türkçe"_qs << 1;
-        QTest::newRow("the flag shown already") << "tr tr" << u"Türkçe"_qs << 2;
-        QTest::newRow("back to English") << "c5 tr en"
-                                         << "English" << 3;
+        // The answer line, then the coins still showing heads (or the win), in the language shown.
+        const auto told = [](const texts::Language& language, const char* line, int heads) {
+            const QString board = heads == 0 ? qText(language.solved) : qText(language.headsShown).arg(heads);
+            return *line ? QString::fromLatin1(line) + QStringLiteral(". ") + board : board;
+        };
+        const texts::Language& en = texts::english;
+        const texts::Language& tr = texts::turkish;
+        QTest::newRow("nothing yet") << "" << QString() << 0;
+        QTest::newRow("a click") << "c5" << told(en, "1:5", 8) << 1;
+        QTest::newRow("a key press") << "k2" << told(en, "1:2", 6) << 1;
+        QTest::newRow("two presses") << "k2 c4" << told(en, "2:2,4", 7) << 2;
+        QTest::newRow("in Turkish") << "tr c5" << told(tr, "1:5", 8) << 2;
+        QTest::newRow("the win") << "win" << told(en, "7:2,4,7,10,11,12,13", 0) << 7;
+        QTest::newRow("the win in Turkish") << "tr win" << told(tr, "7:2,4,7,10,11,12,13", 0) << 8;
+        QTest::newRow("a key press once solved is not told")
+            << "win k5" << told(en, "7:2,4,7,10,11,12,13", 0) << 7;
+        QTest::newRow("Reset after a click") << "c5 reset" << told(en, "0:", 9) << 2;
+        QTest::newRow("Reset before any click") << "reset" << told(en, "", 9) << 1;
+        QTest::newRow("Reset once solved") << "win reset" << told(en, "0:", 9) << 8;
+        // A flag tells the language now shown by the flag's own name.
+        QTest::newRow("the Turkish flag") << "tr" << QString::fromUtf8("Türkçe") << 1;
+        QTest::newRow("the flag shown already") << "tr tr" << QString::fromUtf8("Türkçe") << 2;
+        QTest::newRow("back to English") << "c5 tr en" << QStringLiteral("English") << 3;
     }
     void pressesResetAndFlagsAreAnnounced() {
         QFETCH(QString, script);
@@ -255,16 +238,16 @@ private slots:
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QVERIFY(
             !picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        QCOMPARE(picture->text(QAccessible::Name), englishTexts().solved);
+        QCOMPARE(picture->text(QAccessible::Name), qText(texts::english.solved));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(picture->text(QAccessible::Name), turkishTexts().solved);
+        QCOMPARE(picture->text(QAccessible::Name), qText(texts::turkish.solved));
     }
 
     void answerLineIsNamedByItsLabelAndReadsAsText() {
         QAccessibleInterface* line = accessible(Form1->Memo1);
         QCOMPARE(line->role(), QAccessible::EditableText);
         QVERIFY(line->state().editable);
-        QCOMPARE(line->text(QAccessible::Name), englishTexts().answerLabel);
+        QCOMPARE(line->text(QAccessible::Name), qText(texts::english.answerLabel));
         FormFixture::clickCell(5);
         FormFixture::clickCell(12);
         QCOMPARE(line->text(QAccessible::Value), QStringLiteral("2:5,12"));
@@ -275,17 +258,17 @@ private slots:
         text->setSelection(0, 0, 1);
         QCOMPARE(Form1->Memo1->textCursor().selectedText(), QStringLiteral("2"));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(line->text(QAccessible::Name), turkishTexts().answerLabel);
+        QCOMPARE(line->text(QAccessible::Name), qText(texts::turkish.answerLabel));
     }
 
     void otherControlsHaveNames() {
         QCOMPARE(nameOf(Form1->Image1), QStringLiteral("English"));
         QCOMPARE(nameOf(Form1->Image2), QString::fromUtf8("Türkçe"));
-        QCOMPARE(nameOf(Form1->BitBtn33), englishTexts().reset);
-        QCOMPARE(nameOf(Form1->BitBtn34), englishTexts().instructions);
+        QCOMPARE(nameOf(Form1->BitBtn33), qText(texts::english.reset));
+        QCOMPARE(nameOf(Form1->BitBtn34), qText(texts::english.instructions));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(nameOf(Form1->BitBtn33), turkishTexts().reset);
-        QCOMPARE(nameOf(Form1->BitBtn34), turkishTexts().instructions);
+        QCOMPARE(nameOf(Form1->BitBtn33), qText(texts::turkish.reset));
+        QCOMPARE(nameOf(Form1->BitBtn34), qText(texts::turkish.instructions));
         // The flags keep their own language's name.
         QCOMPARE(nameOf(Form1->Image1), QStringLiteral("English"));
     }
