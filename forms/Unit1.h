@@ -37,6 +37,8 @@ private:
     // Names the coins by cell and face, and the solved picture and the answer line's solved
     // description, in the given language.
     void tellScreenReaders(const texts::Language& language);
+    // Has a screen reader say the answer line and the board after a press or Reset.
+    void tellBoard();
 
     class Controls;
     std::unique_ptr<Controls> controls_;

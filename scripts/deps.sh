@@ -26,6 +26,7 @@ test_packages=(
     weston qt6-wayland                    # the game as a native Wayland client under headless weston
     qt6-base-private-dev                  # the Wayland probe sends close requests the way the platform does
     python3-pyatspi                       # reads the accessibility bus as a screen reader does
+    orca speech-dispatcher                # the screen reader itself, heard through its log (dummy voice)
 )
 
 web_packages=(

@@ -114,12 +114,13 @@ private slots:
         // What a screen reader is told: the faces in the instructions' words ("yazı" is tails).
         const auto spoken = [](const texts::Language& language) {
             return QStringList{qText(language.coinName), qText(language.heads), qText(language.tails),
-                               qText(language.solved)};
+                               qText(language.solved), qText(language.headsShown)};
         };
-        QCOMPARE(spoken(texts::english), (QStringList{"Cell %1: %2", "heads", "tails", "Solved"}));
-        QCOMPARE(spoken(texts::turkish),
-                 (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura", QString::fromUtf8("yazı"),
-                              QString::fromUtf8("Çözüldü")}));
+        QCOMPARE(spoken(texts::english),
+                 (QStringList{"Cell %1: %2", "heads", "tails", "Solved", "Coins showing heads: %1"}));
+        QCOMPARE(spoken(texts::turkish), (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura",
+                                                      QString::fromUtf8("yazı"), QString::fromUtf8("Çözüldü"),
+                                                      QString::fromUtf8("Tura gösteren para sayısı: %1")}));
         QCOMPARE(texts::languages().size(), std::size_t{2});
         QCOMPARE(texts::languages()[0], &texts::english);
         QCOMPARE(texts::languages()[1], &texts::turkish);

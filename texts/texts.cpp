@@ -36,6 +36,7 @@ const Language english{
     .heads = "heads",
     .tails = "tails",
     .solved = "Solved",
+    .headsShown = "Coins showing heads: %1",
 };
 
 // The faces are named as the Turkish instructions name them: "yazı" is tails.
@@ -65,6 +66,7 @@ const Language turkish{
     .heads = "tura",
     .tails = "yazı",
     .solved = "Çözüldü",
+    .headsShown = "Tura gösteren para sayısı: %1",
 };
 
 std::span<const Language* const> languages() {

@@ -48,6 +48,7 @@ std::string languageObject(const texts::Language& language) {
         {"heads", language.heads},
         {"tails", language.tails},
         {"solved", language.solved},
+        {"headsShown", language.headsShown},
     };
     for (const auto& [name, value] : fields) out += "\n    " + quoted(name) + ": " + quoted(value) + ",";
     // Button n's spoken name at index n - 1, composed by the one function that composes it.
