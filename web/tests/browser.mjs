@@ -7,11 +7,23 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+// How long a start, a load or a wait may take on a busy machine, in milliseconds.
+export const DEADLINE = 120000;
+
+// Rejects with a message naming what was awaited when `promise` takes longer than DEADLINE.
+export function within(promise, what) {
+    let timer;
+    const expired = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`timed out after ${DEADLINE} ms waiting for ${what}`)), DEADLINE);
+    });
+    return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
+}
+
 // Serves `site` on a port the system picks; resolves to { url, stop }.
 export function serve(site) {
     const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
         '--directory', site], { stdio: ['ignore', 'pipe', 'pipe'] });
-    return new Promise((resolve, reject) => {
+    return within(new Promise((resolve, reject) => {
         let output = '';
         server.stdout.on('data', (chunk) => {
             output += chunk;
@@ -19,7 +31,7 @@ export function serve(site) {
             if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop: () => server.kill() });
         });
         server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${output}`)));
-    });
+    }), 'http.server to report its port').catch((error) => { server.kill(); throw error; });
 }
 
 export async function launch() {
@@ -27,6 +39,8 @@ export async function launch() {
     const browser = await puppeteer.launch({
         executablePath: process.env.HT_CHROMIUM || '/usr/bin/chromium',
         headless: true,
+        timeout: DEADLINE,
+        protocolTimeout: DEADLINE,
         // The page as a player sees it, the answer line's scroll bar included.
         ignoreDefaultArgs: ['--hide-scrollbars'],
         args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -42,8 +56,9 @@ export async function launch() {
 // Opens the page and waits until the game module has wired the coins.
 export async function openPage(browser, url, viewport = { width: 800, height: 600 }) {
     const page = await browser.newPage();
+    page.setDefaultTimeout(DEADLINE);
     await page.setViewport(viewport);
-    await page.goto(url);
-    await page.waitForSelector('body[data-ready]');
+    await within(page.goto(url), `the page ${url} to load`);
+    await within(page.waitForSelector('body[data-ready]'), 'the game module to wire the coins (body[data-ready])');
     return page;
 }
