@@ -58,6 +58,8 @@ else
     start_x - || { echo "Xvfb did not start:" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
 fi
 export DISPLAY=":$(head -n1 "$runtime/display")"
+# Names the display started here: tests that stop the window manager run only on it.
+export HT_TEST_DISPLAY=$DISPLAY
 
 openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
 wm_pid=$!
