@@ -45,6 +45,7 @@ bench_packages=(
     xvfb xauth openbox x11-utils          # the X server the start-up is timed under
     libx11-dev libxdamage-dev             # to build the timing tool window-timer
     sgt-puzzles                           # sgt-flip, the peer it is compared with
+    libbenchmark-dev                      # the click benchmark (bench-click)
     valgrind                              # counting a click's instructions (README, Measuring)
 )
 
