@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 
 #include "Unit2.h"
 #include "Unit3.h"
@@ -130,9 +132,20 @@ void TForm1::showTexts(const LanguageTexts& texts) {
     }
 }
 
-void TForm1::Image1Click() { showTexts(englishTexts()); }
+void TForm1::Image1Click() {
+    showTexts(englishTexts());
+    QCoreApplication::removeTranslator(&qtTurkish_);
+}
 
-void TForm1::Image2Click() { showTexts(turkishTexts()); }
+void TForm1::Image2Click() {
+    showTexts(turkishTexts());
+    // Debian's qt6-translations-l10n; without it Qt's own texts stay English.
+    if (qtTurkish_.isEmpty())
+        (void)qtTurkish_.load(QStringLiteral("qtbase_tr"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QCoreApplication::removeTranslator(&qtTurkish_);  // installed once, however often clicked
+    if (!qtTurkish_.isEmpty()) QCoreApplication::installTranslator(&qtTurkish_);
+}
 
 // Showing an instructions window disables this one: Form2 and Form3 are application-modal, so
 // until the shown one is closed (hidden) Qt gives this window no mouse or keyboard input and
