@@ -93,6 +93,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     auto* doc = new QTextDocument(this);
     doc->setDocumentLayout(new BreakingLayout(doc));
     doc->setDocumentMargin(1);
+    doc->setDefaultFont(font());  // as Qt's own document had it; later changes reach it anyway
     setDocument(doc);
 }
 
