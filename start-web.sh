@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh web
-web/build.sh build-web/site
+web/build.sh build-web
 port=${PORT:-8080}
 echo "Heads-Tails is served on http://127.0.0.1:$port/ (Ctrl+C stops it)"
 exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Unit1.h"
 #include "startup.h"
 
 namespace {
@@ -73,7 +72,8 @@ int main(int, char** argv) {
                         held.text);
     heldMessages.clear();
     setUpLook(app);
+    // Qt ends the event loop when the last visible window closes: the main window, since the
+    // instructions windows block its close while one of them is open.
     Windows windows;
-    QObject::connect(Form1, &TForm::closing, &app, &QApplication::quit);
     return app.exec();
 }

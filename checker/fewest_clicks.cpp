@@ -19,7 +19,7 @@ Shortest findShortest() {
     for (unsigned set = 0; set < (1U << puzzle::kCellCount); ++set) {
         puzzle::Position position = puzzle::Position::initial();
         for (int cell = 1; cell <= puzzle::kCellCount; ++cell)
-            if (set & (1U << (cell - 1))) position.click(cell);
+            if (set & puzzle::cellBit(cell)) position.click(cell);
         const auto clicks = static_cast<std::uint64_t>(std::popcount(set));
         if (position.solved() && clicks < best.clicks) best = {clicks, static_cast<std::uint16_t>(set)};
     }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// TForm: window flags, first-show centring, the show and close events, and Tab from the window.
+// TForm: window flags, first-show centring, the show event, and Tab from the window.
 #include "tform.h"
 
-#include <QCloseEvent>
 #include <QFontInfo>
 #include <QScreen>
+#include <QShowEvent>
 
 #include "wmframe.h"
 
@@ -102,21 +102,10 @@ bool TForm::event(QEvent* event) {
         // or is activated.
         if (settling_ && !wmframe::reportsFrames()) frameReported(framePerQt());
         break;
-    case QEvent::WindowBlocked:
-        inputEnabled_ = false;
-        break;
-    case QEvent::WindowUnblocked:
-        inputEnabled_ = true;
-        break;
     default:
         break;
     }
     return QWidget::event(event);
-}
-
-void TForm::closeEvent(QCloseEvent* event) {
-    emit closing();
-    QWidget::closeEvent(event);
 }
 
 bool TForm::focusNextPrevChild(bool next) {

@@ -11,11 +11,7 @@
 //    window manager reports (see wmframe.h), asked for before the window is mapped so that it
 //    appears in its place at once; if the manager later reports another frame, the window is
 //    centred once more on that;
-//  - shown() is emitted each time the window is shown, closing() when it is asked to close
-//    (the close then hides it);
-//  - inputEnabled() is false while another window is application-modal: Qt then gives this
-//    window no mouse or keyboard input and refuses the window manager's close, without greying
-//    anything (QWidget::setEnabled would grey every control);
+//  - shown() is emitted each time the window is shown;
 //  - when the window itself holds the focus (see TBitBtn), Tab starts again from the first
 //    control of the tab order, Shift+Tab from the last.
 #pragma once
@@ -51,19 +47,15 @@ public:
     int fontPixelHeight() const { return font().pixelSize(); }
     void setFontPixelHeight(int pixels);
 
-    bool inputEnabled() const { return inputEnabled_; }
-
     // Where the window goes on the desktop: centred, frame included, never off the top left.
     static QPoint centredOn(const QRect& desktop, const QSize& frameSize);
 
 signals:
     void shown();
-    void closing();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     bool focusNextPrevChild(bool next) override;
@@ -78,7 +70,6 @@ private:
     bool placed_ = false;
     bool settling_ = false;  // first showing: the frame may still be reported
     QMargins centredWith_;   // the frame the window was last centred with
-    bool inputEnabled_ = true;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TForm::TitleButtons)

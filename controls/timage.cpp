@@ -37,13 +37,6 @@ private:
 
 TImage::TImage(QWidget* parent) : QWidget(parent) { installAccessibleInterface<TImage, TImageAccessible>(); }
 
-void TImage::setPicture(const QPixmap& picture) {
-    pending_ = false;
-    picture_ = picture;
-    if (!picture.isNull()) resize(picture.deviceIndependentSize().toSize());
-    update();
-}
-
 void TImage::setPictureFile(const QString& fileName) {
     // Decoded when first painted: a picture that starts hidden (the solved board) costs
     // nothing at start-up. Its place and size come with it from the window description.
@@ -53,14 +46,12 @@ void TImage::setPictureFile(const QString& fileName) {
     update();
 }
 
-QPixmap TImage::picture() const {
-    // Not yet painted: the decoded picture without keeping it; painting keeps it and sizes the
-    // control.
-    return pending_ ? loadPicture(pictureFile_, devicePixelRatioF()) : picture_;
-}
-
 void TImage::paintEvent(QPaintEvent*) {
-    if (pending_) setPicture(loadPicture(pictureFile_, devicePixelRatioF()));
+    if (pending_) {
+        pending_ = false;
+        picture_ = loadPicture(pictureFile_, devicePixelRatioF());
+        if (!picture_.isNull()) resize(picture_.deviceIndependentSize().toSize());
+    }
     if (picture_.isNull()) return;
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);

@@ -13,14 +13,10 @@
 
 class TImage : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
     Q_PROPERTY(QString pictureFile READ pictureFile WRITE setPictureFile)
 
 public:
     explicit TImage(QWidget* parent = nullptr);
-
-    QPixmap picture() const;
-    void setPicture(const QPixmap& picture);
 
     QString pictureFile() const { return pictureFile_; }
     void setPictureFile(const QString& fileName);

@@ -51,7 +51,7 @@ public:
         form_.Memo1->setFontColor(solved ? kSolvedColour : form_.palette().color(QPalette::WindowText));
         // What the green tells the eye, the description tells a screen reader, without moving
         // the focus.
-        setSpokenDescription(form_.Memo1, solved ? form_.languageShown().solved : QString());
+        setSpokenDescription(form_.Memo1, solved ? qText(form_.languageShown().solved) : QString());
     }
     bool solvedPictureShown() const override { return !form_.Panel1->isHidden(); }
     void showSolvedPictureOnTop() override {
@@ -76,7 +76,8 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     auto* coins = new QButtonGroup(this);
     for (int n = 1; n <= puzzle::kButtonCount; ++n) coins->addButton(coinButton(n), n);
     connect(coins, &QButtonGroup::idClicked, this, &TForm1::BitBtnClick);
-    tellScreenReaders(languageShown());
+    // The texts live in the texts library, not in the window description: it starts in English.
+    writeTexts(texts::english);
 }
 
 TForm1::~TForm1() = default;
@@ -106,24 +107,31 @@ void TForm1::Edit1Change() {
 
 void TForm1::Edit2Change() { Edit1Change(); }
 
-const LanguageTexts& TForm1::languageShown() const {
-    return BitBtn34->text() == turkishTexts().instructions ? turkishTexts() : englishTexts();
+const texts::Language& TForm1::languageShown() const {
+    for (const texts::Language* language : texts::languages())
+        if (BitBtn34->text() == qText(language->instructions)) return *language;
+    return texts::english;
 }
 
-void TForm1::tellScreenReaders(const LanguageTexts& texts) {
-    for (int n = 1; n <= puzzle::kButtonCount; ++n) setSpokenName(coinButton(n), coinName(texts, n));
-    setSpokenName(Image3, texts.solved);
-    if (!Memo1->accessibleDescription().isEmpty()) setSpokenDescription(Memo1, texts.solved);
+void TForm1::tellScreenReaders(const texts::Language& language) {
+    for (int n = 1; n <= puzzle::kButtonCount; ++n)
+        setSpokenName(coinButton(n), qText(texts::coinName(language, n)));
+    setSpokenName(Image3, qText(language.solved));
+    if (!Memo1->accessibleDescription().isEmpty()) setSpokenDescription(Memo1, qText(language.solved));
 }
 
-void TForm1::showTexts(const LanguageTexts& texts) {
+void TForm1::writeTexts(const texts::Language& language) {
+    Label3->setCaption(qText(language.answerLabel));
+    BitBtn33->setText(qText(language.reset));
+    BitBtn34->setText(qText(language.instructions));
+    setCaption(qText(language.caption));
+    StatusBar1->setSimpleText(qText(language.credit));
+    tellScreenReaders(language);
+}
+
+void TForm1::showTexts(const texts::Language& language) {
     const QString label = Label3->text();
-    Label3->setCaption(texts.answerLabel);
-    BitBtn33->setText(texts.reset);
-    BitBtn34->setText(texts.instructions);
-    Form1->setCaption(texts.caption);
-    StatusBar1->setSimpleText(texts.credit);
-    tellScreenReaders(texts);
+    writeTexts(language);
     if (Label3->text() != label) {
         // The answer line is named by its label, but Qt tells a screen reader only that the
         // label was renamed; one that keeps names would go on saying the old one.
@@ -133,12 +141,12 @@ void TForm1::showTexts(const LanguageTexts& texts) {
 }
 
 void TForm1::Image1Click() {
-    showTexts(englishTexts());
+    showTexts(texts::english);
     QCoreApplication::removeTranslator(&qtTurkish_);
 }
 
 void TForm1::Image2Click() {
-    showTexts(turkishTexts());
+    showTexts(texts::turkish);
     // Debian's qt6-translations-l10n; without it Qt's own texts stay English.
     if (qtTurkish_.isEmpty())
         (void)qtTurkish_.load(QStringLiteral("qtbase_tr"),
@@ -151,11 +159,11 @@ void TForm1::Image2Click() {
 // until the shown one is closed (hidden) Qt gives this window no mouse or keyboard input and
 // refuses the window manager's close, and the window manager keeps the instructions on top.
 void TForm1::BitBtn34Click() {
-    if (BitBtn34->text() == turkishTexts().instructions) {
+    if (&languageShown() == &texts::turkish) {
         Form2->show();
         Form3->hide();
     }
-    if (BitBtn34->text() == englishTexts().instructions) {
+    if (&languageShown() == &texts::english) {
         Form3->show();
         Form2->hide();
     }

@@ -31,11 +31,13 @@ public slots:
 
 private:
     // The language shown, as the Instructions button's caption records it.
-    const LanguageTexts& languageShown() const;
-    void showTexts(const LanguageTexts& texts);
+    const texts::Language& languageShown() const;
+    // Writes the five texts and the spoken names; the window starts with the English ones.
+    void writeTexts(const texts::Language& language);
+    void showTexts(const texts::Language& language);
     // Names the coins by cell and face, and the solved picture and the answer line's solved
     // description, in the given language.
-    void tellScreenReaders(const LanguageTexts& texts);
+    void tellScreenReaders(const texts::Language& language);
 
     class Controls;
     std::unique_ptr<Controls> controls_;

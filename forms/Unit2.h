@@ -11,7 +11,7 @@ class TForm2 : public TInstructionsForm, public Ui::TForm2 {
 public:
     explicit TForm2(QWidget* parent = nullptr) : TInstructionsForm(parent) {
         setupUi(this);
-        Memo1->setAccessibleName(windowTitle());
+        showTexts(Memo1, texts::turkish);
     }
 };
 

@@ -11,7 +11,7 @@ class TForm3 : public TInstructionsForm, public Ui::TForm3 {
 public:
     explicit TForm3(QWidget* parent = nullptr) : TInstructionsForm(parent) {
         setupUi(this);
-        Memo1->setAccessibleName(windowTitle());
+        showTexts(Memo1, texts::english);
     }
 };
 

@@ -4,11 +4,19 @@
 // and any edits to its text for next time.
 #pragma once
 
+#include "texts/texts.h"
 #include "tform.h"
+
+class TMemo;
 
 class TInstructionsForm : public TForm {
     Q_OBJECT
 
 public:
     explicit TInstructionsForm(QWidget* parent = nullptr);
+
+protected:
+    // The caption and the memo's text come from the texts library (the window description holds
+    // only the layout); the memo is named by the caption.
+    void showTexts(TMemo* memo, const texts::Language& language);
 };

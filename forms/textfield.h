@@ -6,26 +6,17 @@
 
 #include "puzzle/record.h"
 
-// Any control with text() and setText(QString); a control with append() appends in place.
+// Any control with text() and setText(QString).
 template <class Control>
 class TextFieldOf final : public puzzle::TextField {
 public:
     explicit TextFieldOf(Control* control) : control_(control) {}
 
     std::string text() const override { return control_->text().toStdString(); }
-    void setText(std::string_view text) override { control_->setText(fromStd(text)); }
-    bool isEmpty() const override { return control_->text().isEmpty(); }
-    void append(std::string_view suffix) override {
-        if constexpr (requires { control_->append(QStringView()); })
-            control_->append(fromStd(suffix));
-        else
-            TextField::append(suffix);
+    void setText(std::string_view text) override {
+        control_->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
 
 private:
-    static QString fromStd(std::string_view text) {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-
     Control* control_;
 };

@@ -28,42 +28,40 @@ Face buttonFace(int button) {
 Position Position::initial() {
     std::uint16_t tails = 0;
     for (int cell = 1; cell <= kCellCount; ++cell)
-        if (frontFace(cell) == Face::Tails) tails |= static_cast<std::uint16_t>(1U << (cell - 1));
+        if (frontFace(cell) == Face::Tails) tails |= cellBit(cell);
     return Position(tails);
 }
 
 void flip(CoinButtons& buttons, int cell, int clickedButton) {
     buttons.setShown(clickedButton, false);
     buttons.setShown(otherButton(clickedButton), true);
+    const std::uint16_t others = turnedBy(cell) & ~cellBit(cell);
     for (int other = 1; other <= kCellCount; ++other) {
-        if (other == cell) continue;
-        if (rowOf(other) != rowOf(cell) && columnOf(other) != columnOf(cell)) continue;
+        if ((others & cellBit(other)) == 0) continue;
         toggle(buttons, frontButton(other));
         toggle(buttons, backButton(other));
     }
 }
 
-bool isSolved(const CoinButtons& buttons) {
-    for (int cell = 1; cell <= kCellCount; ++cell) {
-        // Solved means tails everywhere: a front button is shown exactly where it carries tails.
-        const bool shownWhenSolved = frontFace(cell) == Face::Tails;
-        if (buttons.isShown(frontButton(cell)) != shownWhenSolved) return false;
-    }
-    return true;
+Position positionOf(const CoinButtons& buttons) {
+    // At the start every front button is shown; a cell whose front button is hidden shows the
+    // other face. The back buttons are not read: exactly one of a cell's two is shown.
+    std::uint16_t turned = 0;
+    for (int cell = 1; cell <= kCellCount; ++cell)
+        if (!buttons.isShown(frontButton(cell))) turned |= cellBit(cell);
+    return Position(Position::initial().tailsMask() ^ turned);
 }
+
+bool isSolved(const CoinButtons& buttons) { return positionOf(buttons).solved(); }
 
 void reset(CoinButtons& buttons) {
-    for (int cell = 1; cell <= kCellCount; ++cell) buttons.setShown(frontButton(cell), true);
-    for (int cell = 1; cell <= kCellCount; ++cell) buttons.setShown(backButton(cell), false);
-}
-
-Position positionOf(const CoinButtons& buttons) {
-    std::uint16_t tails = 0;
-    for (int cell = 1; cell <= kCellCount; ++cell) {
-        const int shown = buttons.isShown(frontButton(cell)) ? frontButton(cell) : backButton(cell);
-        if (buttonFace(shown) == Face::Tails) tails |= static_cast<std::uint16_t>(1U << (cell - 1));
-    }
-    return Position(tails);
+    // The front buttons in order, then the back buttons: a cell's front button is shown exactly
+    // when the cell shows its front's face.
+    const Position start = Position::initial();
+    for (int cell = 1; cell <= kCellCount; ++cell)
+        buttons.setShown(frontButton(cell), start.face(cell) == frontFace(cell));
+    for (int cell = 1; cell <= kCellCount; ++cell)
+        buttons.setShown(backButton(cell), start.face(cell) != frontFace(cell));
 }
 
 }  // namespace puzzle

@@ -16,12 +16,10 @@ void countClick(TextField& count) {
 }
 
 void recordCell(TextField& sequence, int cell) {
-    const std::string number = std::to_string(cell);
-    if (!sequence.isEmpty()) {
-        sequence.append("," + number);
-        return;
-    }
-    sequence.setText(number);
+    std::string text = sequence.text();
+    if (!text.empty()) text += ',';
+    text += std::to_string(cell);
+    sequence.setText(text);
 }
 
 void resetRecord(TextField& count, TextField& sequence) {
@@ -30,7 +28,7 @@ void resetRecord(TextField& count, TextField& sequence) {
 }
 
 void refreshAnswerLine(const TextField& count, const TextField& sequence, TextField& answerLine) {
-    answerLine.setJoined(count, ":", sequence);
+    answerLine.setText(count.text() + ':' + sequence.text());
 }
 
 }  // namespace puzzle

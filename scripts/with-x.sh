@@ -20,6 +20,8 @@ x_pid=$!
 for _ in $(seq 100); do [ -s "$runtime/display" ] && break; sleep 0.05; done
 [ -s "$runtime/display" ] || { echo "Xvfb did not start:" >&2; cat "$runtime/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$runtime/display")"
+# Names the display started here: tests that stop the window manager run only on it.
+export HT_TEST_DISPLAY=$DISPLAY
 
 openbox --sm-disable >"$runtime/openbox.log" 2>&1 &
 wm_pid=$!

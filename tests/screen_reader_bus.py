@@ -3,15 +3,17 @@
 # The game as a screen reader meets it: over the AT-SPI accessibility bus, in a table of steps.
 #
 # Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):
-#   scripts/with-x.sh dbus-run-session -- tests/screen_reader_bus.py GAME_BINARY
+#   scripts/with-x.sh dbus-run-session -- tests/screen_reader_bus.py GAME_BINARY TEXTS_JSON
+# TEXTS_JSON is the build's texts/texts.json (written by texts-json from the texts library): the
+# words a listener must hear are taken from there by name.
 # The session bus starts the accessibility bus and its registry on demand, as on a desktop.
 # Debian's own Python runs this, since pyatspi is packaged for it (python3-pyatspi).
 #
 # Each step does what a screen-reader user does (press a control through its accessible action)
 # and then waits until what the reader is told (events, names, texts) matches; every event
 # heard is printed, so a failure shows what a listener was told instead.
+import json
 import os
-import re
 import subprocess
 import sys
 import time
@@ -21,11 +23,15 @@ from gi.repository import GLib
 
 TIMEOUT = 10.0  # seconds a step may take on a busy machine
 
-ENGLISH = {"cell": "Cell", "heads": "heads", "tails": "tails", "answer": "The Answer:",
-           "solved": "Solved"}
-TURKISH = {"cell": "Hücre", "heads": "tura", "tails": "yazı", "answer": "Cevap:",
-           "solved": "Çözüldü"}
-MAIN_CAPTION = "Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"
+if len(sys.argv) != 3:
+    sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON")
+with open(sys.argv[2], encoding="utf-8") as texts_file:
+    TEXTS = json.load(texts_file)
+ENGLISH, TURKISH = TEXTS["languages"]["en"], TEXTS["languages"]["tr"]
+MAIN_CAPTION = ENGLISH["caption"]
+# A coin button's spoken name in any language -> its button's table entry (cell, face).
+COINS = {name: button for language in TEXTS["languages"].values()
+         for name, button in zip(language["coinNames"], TEXTS["buttons"])}
 
 
 class Board:
@@ -124,13 +130,11 @@ class Game:
         return lines[0]
 
     def shown_coins(self):
-        """Cell -> name, for the shown buttons that name a cell."""
-        pattern = re.compile(r"^(\w+) (\d+): (\w+)$")
+        """Cell -> name, for the shown buttons named as a coin in any language."""
         coins = {}
         for child in self.window:
-            match = pattern.match(child.name)
-            if match and showing(child) and child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
-                cell = int(match.group(2))
+            if child.name in COINS and showing(child) and child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                cell = COINS[child.name]["cell"]
                 assert cell not in coins, f"two shown buttons for cell {cell}"
                 coins[cell] = child.name
         return coins
@@ -156,10 +160,10 @@ def showing(accessible):
 # Each check returns None when satisfied, else what is missing.
 
 def coins_read(game):
-    words = game.language
-    expected = {cell: f"{words['cell']} {cell}: "
-                      + (words["heads"] if game.board.faces[cell - 1] == "H" else words["tails"])
-                for cell in range(1, 17)}
+    # The name of the button of each cell that shows the face the board says, in the language shown.
+    face = {"H": "heads", "T": "tails"}
+    expected = {button["cell"]: name for name, button in zip(game.language["coinNames"], TEXTS["buttons"])
+                if button["face"] == face[game.board.faces[button["cell"] - 1]]}
     shown = game.shown_coins()
     if shown != expected:
         wrong = {cell: shown.get(cell) for cell in expected if shown.get(cell) != expected[cell]}
@@ -178,7 +182,7 @@ def answer_line_named(game):
     line = game.answer_line()
     if not line.getState().contains(pyatspi.STATE_EDITABLE):
         return "the answer line is not editable text"
-    if line.name != game.language["answer"]:
+    if line.name != game.language["answerLabel"]:
         return f"the answer line is named '{line.name}'"
     return None
 
@@ -263,7 +267,7 @@ def press_cell(cell):
 
 
 def press_reset(game):
-    game.press(game.named("Reset"))
+    game.press(game.named(game.language["reset"]))
     game.board = Board()
 
 
@@ -290,8 +294,8 @@ STEPS = [
      [coins_renamed, answer_line_renamed, answer_described("solved")]),
     ("press Reset", press_reset,
      [answer_text_changed_to("0:"), answer_described(None), coins_read]),
-    ("press Instructions", press_named("Instructions"), [instructions_open("Instructions")]),
-    ("close the instructions", lambda game: close_window("Instructions"), [main_window_back]),
+    ("press Instructions", press_named(ENGLISH["instructions"]), [instructions_open(ENGLISH["instructions"])]),
+    ("close the instructions", lambda game: close_window(ENGLISH["instructions"]), [main_window_back]),
 ]
 
 
@@ -323,9 +327,6 @@ def run_step(game, act, checks):
 
 
 def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} GAME_BINARY", file=sys.stderr)
-        return 2
     game = Game(sys.argv[1])
     failures = 0
     try:

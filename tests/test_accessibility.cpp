@@ -17,8 +17,10 @@ QAccessibleInterface* accessible(QObject* object) { return QAccessible::queryAcc
 QString nameOf(QObject* object) { return accessible(object)->text(QAccessible::Name); }
 
 // A coin's name as the table words it, for the face the independent model says it shows.
-QString expectedCoinName(const LanguageTexts& texts, int cell, puzzle::Face face) {
-    return texts.coinName.arg(cell).arg(face == puzzle::Face::Heads ? texts.heads : texts.tails);
+QString expectedCoinName(const texts::Language& language, int cell, puzzle::Face face) {
+    return qText(language.coinName)
+        .arg(cell)
+        .arg(qText(face == puzzle::Face::Heads ? language.heads : language.tails));
 }
 
 void pressThroughAccessibility(QObject* control) {
@@ -46,18 +48,19 @@ private slots:
         std::uniform_int_distribution<int> anyCell(1, 16);
         std::uniform_int_distribution<int> anyAction(0, 5);
         puzzle::Position position = puzzle::Position::initial();
-        const LanguageTexts* texts = &englishTexts();
+        const texts::Language* language = &texts::english;
         for (int step = 0; step <= 80; ++step) {
             for (int cell = 1; cell <= 16; ++cell) {
                 QAccessibleInterface* coin = accessible(FormFixture::visibleCoin(cell));
                 QVERIFY(!coin->state().invisible);
                 QCOMPARE(coin->role(), QAccessible::Button);
-                QCOMPARE(coin->text(QAccessible::Name), expectedCoinName(*texts, cell, position.face(cell)));
+                QCOMPARE(coin->text(QAccessible::Name),
+                         expectedCoinName(*language, cell, position.face(cell)));
             }
             const int action = anyAction(random);
             if (action == 0 || action == 1) {
                 QTest::mouseClick(action == 0 ? Form1->Image1 : Form1->Image2, Qt::LeftButton);
-                texts = action == 0 ? &englishTexts() : &turkishTexts();
+                language = action == 0 ? &texts::english : &texts::turkish;
                 continue;
             }
             const int cell = anyCell(random);
@@ -69,25 +72,6 @@ private slots:
         }
     }
 
-    void coinNamesInTheirExactWords_data() {
-        QTest::addColumn<bool>("turkish");
-        QTest::addColumn<int>("button");
-        QTest::addColumn<QString>("name");
-        QTest::newRow("English front of 5") << false << 5 << QStringLiteral("Cell 5: tails");
-        QTest::newRow("English back of 5") << false << 21 << QStringLiteral("Cell 5: heads");
-        QTest::newRow("English front of 16") << false << 16 << QStringLiteral("Cell 16: heads");
-        QTest::newRow("Turkish front of 5") << true << 5 << QString::fromUtf8("Hücre 5: yazı");
-        QTest::newRow("Turkish back of 5") << true << 21 << QString::fromUtf8("Hücre 5: tura");
-        QTest::newRow("Turkish back of 16") << true << 32 << QString::fromUtf8("Hücre 16: yazı");
-    }
-    void coinNamesInTheirExactWords() {
-        QFETCH(bool, turkish);
-        QFETCH(int, button);
-        QFETCH(QString, name);
-        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(nameOf(Form1->coinButton(button)), name);
-    }
-
     void flagsAreButtonsThatSwitchTheLanguage_data() {
         QTest::addColumn<bool>("turkish");
         QTest::newRow("Turkish flag") << true;
@@ -96,17 +80,17 @@ private slots:
     void flagsAreButtonsThatSwitchTheLanguage() {
         QFETCH(bool, turkish);
         TImage* flag = turkish ? Form1->Image2 : Form1->Image1;
-        const LanguageTexts& texts = turkish ? turkishTexts() : englishTexts();
+        const texts::Language& language = turkish ? texts::turkish : texts::english;
         if (!turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
         FormFixture::clickCell(5);
         QCOMPARE(accessible(flag)->role(), QAccessible::Button);
         pressThroughAccessibility(flag);
         // What the click does: the five texts and the names, and nothing of the game.
-        QCOMPARE(Form1->BitBtn34->text(), texts.instructions);
-        QCOMPARE(Form1->Label3->text(), texts.answerLabel);
-        QCOMPARE(Form1->windowTitle(), texts.caption);
-        QCOMPARE(nameOf(Form1->Memo1), texts.answerLabel);
-        QCOMPARE(nameOf(FormFixture::visibleCoin(5)), expectedCoinName(texts, 5, puzzle::Face::Heads));
+        QCOMPARE(Form1->BitBtn34->text(), qText(language.instructions));
+        QCOMPARE(Form1->Label3->text(), qText(language.answerLabel));
+        QCOMPARE(Form1->windowTitle(), qText(language.caption));
+        QCOMPARE(nameOf(Form1->Memo1), qText(language.answerLabel));
+        QCOMPARE(nameOf(FormFixture::visibleCoin(5)), expectedCoinName(language, 5, puzzle::Face::Heads));
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
     }
 
@@ -120,9 +104,9 @@ private slots:
         QTest::qWait(300);  // a pressed button clicks after 100 ms
         QCOMPARE(Form1->Memo1->text(), QString());
         QVERIFY(Form1->BitBtn5->isVisible());
-        QCOMPARE(Form1->BitBtn34->text(), englishTexts().instructions);
+        QCOMPARE(Form1->BitBtn34->text(), qText(texts::english.instructions));
         QCOMPARE(nameOf(FormFixture::visibleCoin(5)),
-                 expectedCoinName(englishTexts(), 5, puzzle::Face::Tails));
+                 expectedCoinName(texts::english, 5, puzzle::Face::Tails));
         QVERIFY(!Form2->isVisible());
         QVERIFY(Form3->close());
         pressThroughAccessibility(Form1->BitBtn6);
@@ -138,15 +122,15 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         FormFixture::clickCell(kSolvingCells.last());
         QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(line->text(QAccessible::Description), englishTexts().solved);
+        QCOMPARE(line->text(QAccessible::Description), qText(texts::english.solved));
         QCOMPARE(QApplication::focusWidget(), focus);
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(line->text(QAccessible::Description), turkishTexts().solved);
+        QCOMPARE(line->text(QAccessible::Description), qText(texts::turkish.solved));
         QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
         QCOMPARE(line->text(QAccessible::Description), QString());
         // A win after a switch is told in the language shown.
         for (int cell : kSolvingCells) FormFixture::clickCell(cell);
-        QCOMPARE(line->text(QAccessible::Description), turkishTexts().solved);
+        QCOMPARE(line->text(QAccessible::Description), qText(texts::turkish.solved));
     }
 
     void solvedPictureIsANamedGraphic() {
@@ -156,16 +140,16 @@ private slots:
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QVERIFY(
             !picture->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
-        QCOMPARE(picture->text(QAccessible::Name), englishTexts().solved);
+        QCOMPARE(picture->text(QAccessible::Name), qText(texts::english.solved));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(picture->text(QAccessible::Name), turkishTexts().solved);
+        QCOMPARE(picture->text(QAccessible::Name), qText(texts::turkish.solved));
     }
 
     void answerLineIsNamedByItsLabelAndReadsAsText() {
         QAccessibleInterface* line = accessible(Form1->Memo1);
         QCOMPARE(line->role(), QAccessible::EditableText);
         QVERIFY(line->state().editable);
-        QCOMPARE(line->text(QAccessible::Name), englishTexts().answerLabel);
+        QCOMPARE(line->text(QAccessible::Name), qText(texts::english.answerLabel));
         FormFixture::clickCell(5);
         FormFixture::clickCell(12);
         QCOMPARE(line->text(QAccessible::Value), QStringLiteral("2:5,12"));
@@ -176,17 +160,17 @@ private slots:
         text->setSelection(0, 0, 1);
         QCOMPARE(Form1->Memo1->textCursor().selectedText(), QStringLiteral("2"));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(line->text(QAccessible::Name), turkishTexts().answerLabel);
+        QCOMPARE(line->text(QAccessible::Name), qText(texts::turkish.answerLabel));
     }
 
     void otherControlsHaveNames() {
         QCOMPARE(nameOf(Form1->Image1), QStringLiteral("English"));
         QCOMPARE(nameOf(Form1->Image2), QString::fromUtf8("Türkçe"));
-        QCOMPARE(nameOf(Form1->BitBtn33), englishTexts().reset);
-        QCOMPARE(nameOf(Form1->BitBtn34), englishTexts().instructions);
+        QCOMPARE(nameOf(Form1->BitBtn33), qText(texts::english.reset));
+        QCOMPARE(nameOf(Form1->BitBtn34), qText(texts::english.instructions));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(nameOf(Form1->BitBtn33), turkishTexts().reset);
-        QCOMPARE(nameOf(Form1->BitBtn34), turkishTexts().instructions);
+        QCOMPARE(nameOf(Form1->BitBtn33), qText(texts::turkish.reset));
+        QCOMPARE(nameOf(Form1->BitBtn34), qText(texts::turkish.instructions));
         // The flags keep their own language's name.
         QCOMPARE(nameOf(Form1->Image1), QStringLiteral("English"));
     }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The control layer's promises: no event on an unchanged value, synchronous change events,
 // no length limit, and the behaviours each control adds to its Qt widget.
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -62,11 +61,9 @@ private slots:
         QCOMPARE(seenInHandler, 2);
         edit.setText(QStringLiteral("12"));
         QCOMPARE(spy.count(), 1);
-        edit.append(u",3");
+        edit.setText(QStringLiteral("12,3"));
         QCOMPARE(spy.count(), 2);
         QCOMPARE(seenInHandler, 4);
-        edit.append(u"");
-        QCOMPARE(spy.count(), 2);
         edit.setText(QString());
         QCOMPARE(spy.count(), 3);
         QCOMPARE(edit.text(), QString());
@@ -74,33 +71,14 @@ private slots:
 
     void editKeepsTextPastTheLineEditLimit() {
         TEdit edit;
-        edit.show();
         const QString longText(100'000, QLatin1Char('7'));
         edit.setText(longText);
         QCOMPARE(edit.text().size(), longText.size());
-        QCOMPARE(edit.editor()->text().size(), longText.size());
-        // A change past the old limit still counts as a change.
+        // A change past QLineEdit's limit still counts as a change.
         QSignalSpy spy(&edit, &TEdit::changed);
         edit.setText(longText + QLatin1Char('8'));
         QCOMPARE(spy.count(), 1);
         QVERIFY(edit.text().endsWith(QLatin1Char('8')));
-    }
-
-    void editShowsWhatItHeldWhileHiddenAndTakesTyping() {
-        QWidget window;
-        auto* edit = new TEdit(&window);
-        edit->hide();
-        window.show();
-        edit->setText(QStringLiteral("abc"));
-        edit->show();
-        QVERIFY(edit->editor());
-        QCOMPARE(edit->editor()->text(), QStringLiteral("abc"));
-        QSignalSpy spy(edit, &TEdit::changed);
-        edit->editor()->setFocus();
-        edit->editor()->end(false);
-        QTest::keyClicks(edit->editor(), QStringLiteral("d"));
-        QCOMPARE(edit->text(), QStringLiteral("abcd"));
-        QCOMPARE(spy.count(), 1);
     }
 
     void memoSameTextKeepsCursorSelectionAndScroll() {
@@ -458,8 +436,7 @@ private slots:
         const QString pictureFile = writePicture(folder, QSize(30, 20), Qt::darkGreen);
         QVERIFY(!pictureFile.isEmpty());
         image->setPictureFile(pictureFile);
-        // Asking for the picture decodes it but leaves the control as placed.
-        QCOMPARE(image->picture().size(), QSize(30, 20));
+        // Until it is painted the control stays as placed.
         QCOMPARE(image->size(), QSize(10, 10));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The language switch and the instructions windows, on the offscreen platform.
+// The texts of both languages, written out exactly (the one place they are), and the language
+// switch and the instructions windows, on the offscreen platform.
 #include <QFontDatabase>
 #include <QMenu>
 #include <QScrollBar>
@@ -23,12 +24,13 @@ WindowTexts shownTexts() {
             Form1->StatusBar1->simpleText()};
 }
 
-// The five texts a switch writes, as the language table holds them.
-WindowTexts windowTexts(const LanguageTexts& texts) {
-    return {texts.answerLabel, texts.reset, texts.instructions, texts.caption, texts.credit};
+// The five texts a switch writes, as the texts library holds them.
+WindowTexts windowTexts(const texts::Language& language) {
+    return {qText(language.answerLabel), qText(language.reset), qText(language.instructions),
+            qText(language.caption), qText(language.credit)};
 }
-const WindowTexts kEnglish = windowTexts(englishTexts());
-const WindowTexts kTurkish = windowTexts(turkishTexts());
+const WindowTexts kEnglish = windowTexts(texts::english);
+const WindowTexts kTurkish = windowTexts(texts::turkish);
 
 // Everything a switch must leave alone.
 struct GameState {
@@ -102,30 +104,60 @@ private slots:
         fontsRemoved = false;
     }
 
-    // The one place the exact texts are written out; every other test compares with the table.
+    // The one place the exact texts are written out; every other test, the page's included, takes
+    // them from the texts library.
     void tableHoldsTheExactTexts() {
-        QCOMPARE(windowTexts(englishTexts()),
+        QCOMPARE(windowTexts(texts::english),
                  (WindowTexts{
                      QStringLiteral("The Answer:"), QStringLiteral("Reset"), QStringLiteral("Instructions"),
                      QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"),
                      QStringLiteral("                      Made by the Heads-Tails team with C++ and Qt.")}));
-        QCOMPARE(windowTexts(turkishTexts()),
+        QCOMPARE(windowTexts(texts::turkish),
                  (WindowTexts{
                      QStringLiteral("Cevap:"), QString::fromUtf8("Sıfırla"), QString::fromUtf8("Açıklamalar"),
                      QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"),
                      QString::fromUtf8(
                          "                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.")}));
+        QCOMPARE(qText(texts::english.instructionsText).split(QLatin1Char('\n')), kEnglishLines);
+        QCOMPARE(qText(texts::turkish.instructionsText).split(QLatin1Char('\n')), kTurkishLines);
         // What a screen reader is told: the faces in the instructions' words ("yazı" is tails).
-        const auto spoken = [](const LanguageTexts& t) {
-            return QStringList{t.coinName, t.heads, t.tails, t.solved};
+        const auto spoken = [](const texts::Language& language) {
+            return QStringList{qText(language.coinName), qText(language.heads), qText(language.tails),
+                               qText(language.solved)};
         };
-        QCOMPARE(spoken(englishTexts()), (QStringList{"Cell %1: %2", "heads", "tails", "Solved"}));
-        QCOMPARE(spoken(turkishTexts()),
+        QCOMPARE(spoken(texts::english), (QStringList{"Cell %1: %2", "heads", "tails", "Solved"}));
+        QCOMPARE(spoken(texts::turkish),
                  (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura", QString::fromUtf8("yazı"),
                               QString::fromUtf8("Çözüldü")}));
+        QCOMPARE(texts::languages().size(), std::size_t{2});
+        QCOMPARE(texts::languages()[0], &texts::english);
+        QCOMPARE(texts::languages()[1], &texts::turkish);
+        QCOMPARE(qText(texts::english.code), QStringLiteral("en"));
+        QCOMPARE(qText(texts::turkish.code), QStringLiteral("tr"));
     }
 
-    // The window description's start texts are the English column: the program starts in English.
+    // A coin's name, composed once (texts::coinName) and shown by the window's coin button.
+    void coinNamesInTheirExactWords_data() {
+        QTest::addColumn<bool>("turkish");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English front of 5") << false << 5 << QStringLiteral("Cell 5: tails");
+        QTest::newRow("English back of 5") << false << 21 << QStringLiteral("Cell 5: heads");
+        QTest::newRow("English front of 16") << false << 16 << QStringLiteral("Cell 16: heads");
+        QTest::newRow("Turkish front of 5") << true << 5 << QString::fromUtf8("Hücre 5: yazı");
+        QTest::newRow("Turkish back of 5") << true << 21 << QString::fromUtf8("Hücre 5: tura");
+        QTest::newRow("Turkish back of 16") << true << 32 << QString::fromUtf8("Hücre 16: yazı");
+    }
+    void coinNamesInTheirExactWords() {
+        QFETCH(bool, turkish);
+        QFETCH(int, button);
+        QFETCH(QString, name);
+        QCOMPARE(qText(texts::coinName(turkish ? texts::turkish : texts::english, button)), name);
+        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(Form1->coinButton(button)->accessibleName(), name);
+    }
+
+    // The program starts in English.
     void startsInEnglish() { QCOMPARE(shownTexts(), kEnglish); }
 
     void flagsSwitchTheFiveTexts() {
@@ -203,19 +235,19 @@ private slots:
         TForm* other = turkish ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form2);
         QVERIFY(opened->isVisible());
         QVERIFY(!other->isVisible());
-        QVERIFY(!Form1->inputEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(opened));
         QVERIFY(Form1->isVisible());
 
         // Closing it gives the main window its input back; the window is only hidden.
         QVERIFY(opened->close());
         QVERIFY(!opened->isVisible());
-        QVERIFY(Form1->inputEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(shownTexts(), turkish ? kTurkish : kEnglish);
     }
 
     void instructionsTexts() {
-        QCOMPARE(Form2->windowTitle(), QString::fromUtf8("Açıklamalar"));
-        QCOMPARE(Form3->windowTitle(), QStringLiteral("Instructions"));
+        QCOMPARE(Form2->windowTitle(), qText(texts::turkish.instructions));
+        QCOMPARE(Form3->windowTitle(), qText(texts::english.instructions));
         QCOMPARE(Form2->Memo1->text().split(QLatin1Char('\n')), kTurkishLines);
         QCOMPARE(Form3->Memo1->text().split(QLatin1Char('\n')), kEnglishLines);
         QCOMPARE(Form2->size(), QSize(424, 225));

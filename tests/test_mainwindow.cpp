@@ -245,7 +245,6 @@ private slots:
         FormFixture::clickThroughWindow(Form1->BitBtn34);
         TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
         QVERIFY(opened->isVisible());
-        QVERIFY(!Form1->inputEnabled());
 
         // Clicks and keys that come to the main window change nothing.
         FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));
@@ -254,15 +253,13 @@ private slots:
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
-        QCOMPARE(Form1->BitBtn34->text(),
-                 turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        QCOMPARE(Form1->BitBtn34->text(), qText((turkish ? texts::turkish : texts::english).instructions));
         // It looks the same: nothing greyed.
         QVERIFY(Form1->isEnabled());
         for (const QWidget* control : Form1->findChildren<QWidget*>()) QVERIFY(control->isEnabled());
 
         // Closed, the instructions window gives the main window its input back.
         QVERIFY(opened->close());
-        QVERIFY(Form1->inputEnabled());
         Form1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));

@@ -243,19 +243,15 @@ private:
         const QColor colour = Form1->Memo1->fontColor();
         if ((colour == QColor(0, 128, 0)) != model.solved) return fail("answer line colour");
         if (Form1->Panel1->isVisibleTo(Form1) != model.solved) return fail("solved picture");
-        const QString label = model.turkish ? QStringLiteral("Cevap:") : QStringLiteral("The Answer:");
-        const QString reset = model.turkish ? QString::fromUtf8("Sıfırla") : QStringLiteral("Reset");
-        const QString instructions =
-            model.turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions");
-        const QString caption = model.turkish ? QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura")
-                                              : QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails");
-        const QString credit =
-            model.turkish ? QString::fromUtf8("Heads-Tails ekibi") : QStringLiteral("Made by");
-        if (Form1->Label3->text() != label || Form1->BitBtn33->text() != reset ||
-            Form1->BitBtn34->text() != instructions || Form1->windowTitle() != caption ||
-            !Form1->StatusBar1->simpleText().contains(credit))
+        const texts::Language& language = model.turkish ? texts::turkish : texts::english;
+        if (Form1->Label3->text() != qText(language.answerLabel) ||
+            Form1->BitBtn33->text() != qText(language.reset) ||
+            Form1->BitBtn34->text() != qText(language.instructions) ||
+            Form1->windowTitle() != qText(language.caption) ||
+            Form1->StatusBar1->simpleText() != qText(language.credit))
             return fail("language texts");
-        if (Form1->inputEnabled() != (model.openInstructions == 0)) return fail("main window enabled");
+        if ((QApplication::activeModalWidget() == nullptr) != (model.openInstructions == 0))
+            return fail("main window blocked");
         if (Form2->isVisible() != (model.openInstructions == 2) ||
             Form3->isVisible() != (model.openInstructions == 3))
             return fail("instructions window shown");

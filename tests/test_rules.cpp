@@ -31,6 +31,7 @@ public:
         if (shown[static_cast<std::size_t>(button)] == value) return;
         shown[static_cast<std::size_t>(button)] = value;
         ++changes;
+        changed.push_back(button);
     }
     // Rows of faces, e.g. "HHTH/THTH/TTTT/HHHH".
     std::string faces() const {
@@ -54,6 +55,7 @@ public:
 
     std::array<bool, kButtonCount + 1> shown{};
     int changes = 0;
+    std::vector<int> changed;  // the buttons whose visibility changed, in order
 };
 
 // A text field that logs each change event with the text it changed to.
@@ -87,8 +89,6 @@ struct Record {
         sequence.onChange = [this] { refreshAnswerLine(count, sequence, line); };
     }
 };
-
-std::uint16_t cellBit(int cell) { return static_cast<std::uint16_t>(1U << (cell - 1)); }
 
 // The window's controls as the click and Reset sequences reach them.
 struct Table : GameControls {
@@ -202,8 +202,11 @@ private slots:
                 p.click(cell);
                 QCOMPARE(positionOf(b), p);
             }
+            b.changed.clear();
             reset(b);
             QCOMPARE(QString::fromStdString(b.faces()), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+            // The front buttons in order, then the back buttons in order.
+            QVERIFY(std::is_sorted(b.changed.begin(), b.changed.end()));
             QVERIFY(b.oneShownPerCell());
             for (int cell = 1; cell <= kCellCount; ++cell) {
                 QVERIFY(b.isShown(frontButton(cell)));

@@ -8,6 +8,11 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <xcb/xcb.h>
 
 #include "formfixture.h"
 
@@ -44,21 +49,84 @@ void settle() {
     QTest::qWait(50);
 }
 
-// Where the main window is from the moment it is first on screen, and each place it moves to.
-class PlaceRecorder : public QObject {
+// What the X server tells a client that watches the root window (as bench/centring.sh does with
+// xev): the window manager's frames being created, reparented into, mapped and moved. On a
+// connection of its own, so that it sees what any other client would see.
+class FrameWatch {
 public:
-    QList<QPoint> places;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!Form1) return false;
-        if (places.isEmpty() && event->type() == QEvent::Expose && watched == Form1->windowHandle() &&
-            Form1->windowHandle()->isExposed())
-            places << Form1->geometry().topLeft();
-        else if (!places.isEmpty() && event->type() == QEvent::Move && watched == Form1)
-            places << Form1->geometry().topLeft();
-        return false;
+    FrameWatch() : connection_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(connection_)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_generic_error_t* error = xcb_request_check(
+            connection_, xcb_change_window_attributes_checked(connection_, root, XCB_CW_EVENT_MASK, &mask));
+        watching_ = error == nullptr;
+        std::free(error);
     }
+    ~FrameWatch() { xcb_disconnect(connection_); }
+    FrameWatch(const FrameWatch&) = delete;
+    FrameWatch& operator=(const FrameWatch&) = delete;
+
+    bool watching() const { return watching_; }
+
+    // What happened to the frame of `client` until now: where the frame was when it was mapped,
+    // and each place it moved to after that.
+    struct Frame {
+        bool mapped = false;
+        QPoint mappedAt;
+        QList<QPoint> movedTo;
+    };
+    Frame frameOf(xcb_window_t client) {
+        // A round trip: every event the server sent before its reply is then in the queue.
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+            events_.push_back(*event);
+            std::free(event);
+        }
+        // The frame is the window the client is first reparented into.
+        xcb_window_t frame = XCB_NONE;
+        for (const xcb_generic_event_t& event : events_) {
+            if ((event.response_type & 0x7F) != XCB_REPARENT_NOTIFY) continue;
+            const auto& reparent = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
+            if (reparent.window != client) continue;
+            frame = reparent.parent;
+            break;
+        }
+        Frame seen;
+        QPoint at;
+        for (const xcb_generic_event_t& event : events_) {
+            switch (event.response_type & 0x7F) {
+            case XCB_CREATE_NOTIFY: {
+                const auto& create = reinterpret_cast<const xcb_create_notify_event_t&>(event);
+                if (create.window == frame) at = QPoint(create.x, create.y);
+                break;
+            }
+            case XCB_CONFIGURE_NOTIFY: {
+                const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+                if (configure.window != frame) break;
+                const QPoint place(configure.x, configure.y);
+                if (seen.mapped && place != at) seen.movedTo << place;
+                at = place;
+                break;
+            }
+            case XCB_MAP_NOTIFY:
+                if (reinterpret_cast<const xcb_map_notify_event_t&>(event).window == frame && !seen.mapped) {
+                    seen.mapped = true;
+                    seen.mappedAt = at;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return seen;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    bool watching_ = false;
+    // Every event is 32 bytes on the wire, which xcb_generic_event_t holds whole.
+    std::vector<xcb_generic_event_t> events_;
 };
 
 QString output(const QString& program, const QStringList& arguments) {
@@ -101,6 +169,11 @@ class TestWindowsX11 : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY2(QGuiApplication::platformName() == QStringLiteral("xcb"), "needs an X server");
+        // It stops the window manager and moves the pointer: only on the X server that
+        // scripts/with-x.sh starts for it, never on a person's desktop.
+        QVERIFY2(!qEnvironmentVariableIsEmpty("HT_TEST_DISPLAY") &&
+                     qgetenv("HT_TEST_DISPLAY") == qgetenv("DISPLAY"),
+                 "runs only under scripts/with-x.sh (HT_TEST_DISPLAY names the display it started)");
         FormFixture::setUpOnce();
     }
     void init() { QVERIFY(fixture.start()); }
@@ -119,18 +192,21 @@ private slots:
 
     void mainWindowAppearsInItsPlaceAtOnce() {
         // The frame the window manager will give is known before the window is mapped, so the
-        // window never moves once it is on screen.
+        // frame is mapped centred and never moves after that: what a person sees.
         fixture.stop();
-        PlaceRecorder recorder;
-        qApp->installEventFilter(&recorder);
+        FrameWatch watch;
+        QVERIFY(watch.watching());
         fixture.create();
         QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QTRY_VERIFY(frameOnScreen(Form1).size() != Form1->size());
-        settle();
-        qApp->removeEventFilter(&recorder);
-        QVERIFY(frameIsCentred(Form1));
-        QVERIFY(!recorder.places.isEmpty());
-        for (const QPoint& place : recorder.places) QCOMPARE(place, Form1->geometry().topLeft());
+        QTRY_VERIFY(frameIsCentred(Form1));
+        const FrameWatch::Frame frame = watch.frameOf(xcb_window_t(Form1->winId()));
+        QVERIFY2(frame.mapped, "the window manager's frame was never seen mapped");
+        QVERIFY2(frame.movedTo.isEmpty(), qPrintable(QStringLiteral("mapped at %1,%2, then moved to %3,%4")
+                                                         .arg(frame.mappedAt.x())
+                                                         .arg(frame.mappedAt.y())
+                                                         .arg(frame.movedTo.value(0).x())
+                                                         .arg(frame.movedTo.value(0).y())));
+        QCOMPARE(frame.mappedAt, frameOnScreen(Form1).topLeft());
     }
 
     void realClicksPlayAndTheOverlayCatchesThem() {
@@ -164,8 +240,8 @@ private slots:
     void instructionsBlockTheMainWindowUntilClosed() {
         QFETCH(bool, turkish);
         if (turkish) QVERIFY(clickAt(Form1, Form1->Image2->geometry().center() + QPoint(0, 1)));
-        QTRY_COMPARE(Form1->BitBtn34->text(),
-                     turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        const QString instructions = qText((turkish ? texts::turkish : texts::english).instructions);
+        QTRY_COMPARE(Form1->BitBtn34->text(), instructions);
         FormFixture::clickCell(5);
         QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
         TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
@@ -175,7 +251,7 @@ private slots:
         QTRY_VERIFY(opened->frameGeometry().size() != opened->size());
         QTRY_COMPARE(opened->frameGeometry().topLeft(),
                      TForm::centredOn(opened->screen()->geometry(), opened->frameGeometry().size()));
-        QVERIFY(!Form1->inputEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(opened));
         QVERIFY(!(turkish ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form2))->isVisible());
 
         // Real clicks and keys on the main window change nothing, and it will not close.
@@ -188,8 +264,7 @@ private slots:
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
         QVERIFY(Form1->isVisible());
         QVERIFY(opened->isVisible());
-        QCOMPARE(Form1->BitBtn34->text(),
-                 turkish ? QString::fromUtf8("Açıklamalar") : QStringLiteral("Instructions"));
+        QCOMPARE(Form1->BitBtn34->text(), instructions);
 
         // The instructions window takes typing.
         QVERIFY(clickAt(opened, QPoint(60, 30)));
@@ -199,7 +274,6 @@ private slots:
         // Closed by the window manager, it hides and gives the main window its input back.
         QVERIFY(closeByWindowManager(opened));
         QTRY_VERIFY(!opened->isVisible());
-        QVERIFY(Form1->inputEnabled());
         QVERIFY(clickAt(Form1, FormFixture::cellCentre(6)));
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("2:5,6"));
 
@@ -221,7 +295,7 @@ private slots:
         QCOMPARE(opened->pos(), left);
     }
 
-    // Last: it replaces the window manager.
+    // It replaces the window manager with one of its own, which the later cases use.
     void centredOnceMoreWhenTheWindowManagerReportsItsFrameLate() {
         // Shown while no window manager runs, the window is mapped without a frame; the manager
         // that comes later frames it and reports the frame, and the window is centred on that.
@@ -239,13 +313,6 @@ private slots:
                                                            .arg(frameOnScreen(Form1).x())
                                                            .arg(frameOnScreen(Form1).y())));
         QCOMPARE(Form1->size(), QSize(432, 494));
-    }
-
-    void cleanupTestCase() {
-        if (lateWindowManager.state() != QProcess::NotRunning) {
-            lateWindowManager.terminate();
-            lateWindowManager.waitForFinished();
-        }
     }
 
     // Last: once Qt has joined the accessibility bus it stays there for the rest of the run.
@@ -284,6 +351,13 @@ private slots:
         QCOMPARE(heard, Form1->Memo1->text());
         // Each new answer replaces the line's text: a text-update event.
         QVERIFY(kinds.contains(QAccessible::TextUpdated));
+    }
+
+    void cleanupTestCase() {
+        if (lateWindowManager.state() != QProcess::NotRunning) {
+            lateWindowManager.terminate();
+            lateWindowManager.waitForFinished();
+        }
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,41 +23,68 @@ using emscripten::val;
 
 val element(const std::string& id) { return val::global("document").call<val>("getElementById", id); }
 
-// A text control whose value stays a JavaScript string: appending and joining happen there, so
-// a click costs no copy of a long answer line into the module and back.
+// A text control of the page. The rules read and write whole texts, and a click writes the
+// answer line twice: converting a long line between the module's UTF-8 and JavaScript's strings
+// on every read and write would cost a pass over the line each time. So the field keeps a copy of
+// its text here, and hands the page only the part of a new text that differs from the old one (a
+// click appends to the sequence and changes the start of the answer line), spliced between the
+// unchanged ends of the page's own string.
 class DomTextField : public puzzle::TextField {
 public:
     // `onChange` runs before a setter returns, and only when the value really changed.
     DomTextField(val control, std::function<void()> onChange = {})
-        : control_(std::move(control)), onChange_(std::move(onChange)) {}
-
-    std::string text() const override { return value().as<std::string>(); }
-    bool isEmpty() const override { return value()["length"].as<int>() == 0; }
-    void setText(std::string_view text) override { assign(val(std::string(text))); }
-    void append(std::string_view suffix) override {
-        if (!suffix.empty()) assign(value().call<val>("concat", std::string(suffix)));
+        : control_(std::move(control)), onChange_(std::move(onChange)) {
+        resync();
     }
-    void setJoined(const puzzle::TextField& head, std::string_view separator,
-                   const puzzle::TextField& tail) override {
-        assign(jsText(head).call<val>("concat", std::string(separator), jsText(tail)));
+
+    std::string text() const override {
+        catchUp();
+        return text_;
+    }
+
+    void setText(std::string_view text) override {
+        catchUp();
+        if (text == text_) return;
+        // The unchanged ends, in ASCII only, where a byte is one UTF-16 code unit of the page's
+        // string; the program writes nothing else.
+        const std::size_t shorter = std::min(text.size(), text_.size());
+        std::size_t head = 0;
+        while (head < shorter && text[head] == text_[head] && isAscii(text[head])) ++head;
+        std::size_t tail = 0;
+        while (tail < shorter - head && text[text.size() - 1 - tail] == text_[text_.size() - 1 - tail] &&
+               isAscii(text[text.size() - 1 - tail]))
+            ++tail;
+        const std::string middle(text.substr(head, text.size() - head - tail));
+        const int shownLength = shown_["length"].as<int>();
+        val next =
+            shown_.call<val>("slice", 0, static_cast<int>(head))
+                .call<val>("concat", middle, shown_.call<val>("slice", shownLength - static_cast<int>(tail)));
+        control_.set("value", next);
+        text_ = text;
+        shown_ = control_["value"];
+        // The control may have changed what it was given (a text box turns "\r\n" into "\n").
+        if (!shown_.strictlyEquals(next)) resync();
+        if (onChange_) onChange_();
     }
 
 private:
-    val value() const { return control_["value"]; }
+    static bool isAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
 
-    static val jsText(const puzzle::TextField& field) {
-        if (const auto* dom = dynamic_cast<const DomTextField*>(&field)) return dom->value();
-        return val(field.text());
+    // The player may have typed into the control since it was last written: then its value is
+    // the text.
+    void catchUp() const {
+        if (!control_["value"].strictlyEquals(shown_)) resync();
     }
-
-    void assign(const val& text) {
-        if (value().strictlyEquals(text)) return;
-        control_.set("value", text);
-        if (onChange_) onChange_();
+    void resync() const {
+        shown_ = control_["value"];
+        text_ = shown_.as<std::string>();
     }
 
     val control_;
     std::function<void()> onChange_;
+    // The control's value when text_ was last taken from it or written to it.
+    mutable val shown_ = val::undefined();
+    mutable std::string text_;
 };
 
 // The 32 coin <button>s, numbered as on the window: BitBtn1 … BitBtn32.

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes the page's static files from the desktop game's own sources.
+"""Writes the page's static files from the desktop game's own window descriptions and from what
+the build gives it.
 
-The window descriptions (forms/Unit1.ui, Unit2.ui, Unit3.ui) give every control's place, size,
-glyph and accessible name and the instructions texts; forms/language.cpp gives the five texts of
-both languages. Nothing of them is written a second time for the page: index.html is filled in
-from web/index.html, the pictures of resources/ become PNGs whose bottom-left colour is
-transparent (as a coin button draws its glyph), and the free Tahoma is cut down to the
-characters the texts use.
+The window descriptions (forms/Unit1.ui, Unit2.ui, Unit3.ui), read as XML, give every control's
+place, size, glyph and accessible name. TEXTS_JSON, written by the build (texts-json, from the
+texts library and puzzle/), gives the texts of every language by name, each coin button's spoken
+names, its cell and its face. Nothing of them is written a second time for the page: index.html
+is filled in from web/index.html, the pictures of resources/ become PNGs whose bottom-left
+colour is transparent (as a coin button draws its glyph), and the free Tahoma is cut down to the
+characters the texts use. The CMake target `site` runs this.
 
-usage: make_site.py SOURCE_DIR SITE_DIR
+usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON
 """
 import html
 import json
@@ -56,24 +58,6 @@ def string(widget, name):
     return None if node is None else (node.text or "")
 
 
-def language_texts(path):
-    """The two columns of forms/language.cpp: the five shown texts in the order a switch writes
-    them, then the coin-name pattern, the words for heads and tails, and "solved"."""
-    source = Path(path).read_text(encoding="utf-8")
-    columns = {}
-    for key, function in (("en", "englishTexts"), ("tr", "turkishTexts")):
-        body = source.split(function + "()", 1)[1].split("return texts;", 1)[0]
-        columns[key] = re.findall(r'QStringLiteral\(u?"((?:[^"\\]|\\.)*)"\)', body)
-        if len(columns[key]) != 9:
-            sys.exit(f"{path}: expected nine texts in {function}, found {len(columns[key])}")
-    return columns
-
-
-def coin_name(column, cell, face):
-    """A coin's accessible name, as forms/language.cpp's coinName() makes it."""
-    return column[5].replace("%1", str(cell)).replace("%2", column[6] if face == "heads" else column[7])
-
-
 def px(value):
     return f"{value}px"
 
@@ -100,35 +84,36 @@ def picture(glyph_file):
     return Path(glyph_file.lstrip(":/")).stem
 
 
-def coin_buttons(widgets, column):
-    """The 32 coin buttons in tab order (cells 1..16 front, then back), as HTML."""
+def coin_buttons(widgets, data, language):
+    """The coin buttons in tab order (cells 1..16 front, then back), as HTML, named in the
+    given language."""
     coins = {name: widget for name, cls, widget, _ in widgets
              if cls == "TBitBtn" and prop(widget, "glyphFile") is not None}
+    if len(coins) != data["buttonCount"]:
+        sys.exit(f"forms/Unit1.ui: {len(coins)} coin buttons, the rules have {data['buttonCount']}")
     lines = []
-    for number in range(1, 33):
-        name = f"BitBtn{number}"
+    for button in data["buttons"]:
+        name = f"BitBtn{button['button']}"
         widget = coins[name]
-        face = picture(string(widget, "glyphFile"))
+        image = picture(string(widget, "glyphFile"))
         hidden = " hidden" if (prop(widget, "visible") is not None
                                and prop(widget, "visible").text == "false") else ""
-        cell = (number - 1) % 16 + 1
-        label = html.escape(coin_name(column, cell, face), quote=True)
-        lines.append(f'<button id="{name}" class="coin" data-cell="{cell}" data-face="{face}"'
-                     f' aria-label="{label}"{hidden}>'
-                     f'<img src="{face}.png" srcset="{face}@2x.png 2x" width="101" height="101"'
+        label = html.escape(language["coinNames"][button["button"] - 1], quote=True)
+        lines.append(f'<button id="{name}" class="coin" aria-label="{label}"{hidden}>'
+                     f'<img src="{image}.png" srcset="{image}@2x.png 2x" width="101" height="101"'
                      f' alt=""></button>')
     return "\n".join(lines)
 
 
-def instructions(path):
+def instructions_geometry(path):
+    """The CSS of an instructions window: its size and its memo's place."""
     widgets = ui_widgets(path)
     name, _, form, _ = widgets[0]
     memo = next(w for n, c, w, _ in widgets if c == "TMemo")
     _, _, width, height = rect(form)
     x, y, w, h = rect(memo)
-    css = (f"#{name} .client{{width:{px(width)};height:{px(height)}}}\n"
-           f"#{name} textarea{{left:{px(x)};top:{px(y)};width:{px(w)};height:{px(h)}}}")
-    return name, string(form, "caption"), string(memo, "text"), css
+    return (f"#{name} .client{{width:{px(width)};height:{px(height)}}}\n"
+            f"#{name} textarea{{left:{px(x)};top:{px(y)};width:{px(w)};height:{px(h)}}}")
 
 
 def convert_pictures(resources, site):
@@ -160,33 +145,38 @@ def subset_fonts(site, characters):
 
 
 def main():
-    source, site = Path(sys.argv[1]), Path(sys.argv[2])
+    if len(sys.argv) != 4:
+        sys.exit("usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON")
+    source, site, data_file = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     site.mkdir(parents=True, exist_ok=True)
+    data = json.loads(data_file.read_text(encoding="utf-8"))
+    languages = data["languages"]
     forms = source / "forms"
     widgets = ui_widgets(forms / "Unit1.ui")
     form_width = rect(widgets[0][2])[2]
-    texts = language_texts(forms / "language.cpp")
-    windows = [instructions(forms / "Unit2.ui"), instructions(forms / "Unit3.ui")]
-    en = texts["en"]
+    instructions_css = [instructions_geometry(forms / f"Unit{n}.ui") for n in (2, 3)]
+    # The page starts in English, as the window does (forms/Unit1.cpp).
+    start = languages["en"]
 
+    # Fields "{{code.name}}" are a language's texts, "{{Control_name}}" a control's accessible
+    # name in the window description; the rest are written here.
     fields = {
-        "lang": "en",
-        "caption": en[3],
-        "answer_label": en[0],
-        "reset": en[1],
-        "instructions": en[2],
-        "credit": en[4],
-        "coins": coin_buttons(widgets, en),
-        "geometry": geometry_css(widgets, form_width) + "\n"
-                    + "\n".join(css for _, _, _, css in windows),
-        "texts": json.dumps(texts, ensure_ascii=False).replace("</", "<\\/"),
+        "coins": coin_buttons(widgets, data, start),
+        "geometry": geometry_css(widgets, form_width) + "\n" + "\n".join(instructions_css),
+        # What page.js switches between; the instructions texts stand in their dialogs already.
+        "texts": json.dumps({"buttonCount": data["buttonCount"],
+                             "languages": {code: {key: value for key, value in language.items()
+                                                  if key != "instructionsText"}
+                                           for code, language in languages.items()}},
+                            ensure_ascii=False).replace("</", "<\\/"),
     }
+    for code, language in languages.items():
+        for key, value in language.items():
+            if isinstance(value, str):
+                fields[f"{code}.{key}"] = value
     for name, _, widget, _ in widgets:
         if string(widget, "accessibleName") is not None:
             fields[f"{name}_name"] = string(widget, "accessibleName")
-    for name, caption, text, _ in windows:
-        fields[f"{name}_caption"] = caption
-        fields[f"{name}_text"] = text
     template = (source / "web" / "index.html").read_text(encoding="utf-8")
 
     def fill(match):
@@ -196,15 +186,16 @@ def main():
         value = fields[key]
         return value if key in ("coins", "geometry", "texts") else html.escape(value, quote=True)
 
-    page = re.sub(r"\{\{(\w+)\}\}", fill, template)
+    page = re.sub(r"\{\{([\w.]+)\}\}", fill, template)
     (site / "index.html").write_text(page, encoding="utf-8")
 
     for name in ("page.js", "style.css"):
         shutil.copyfile(source / "web" / name, site / name)
     convert_pictures(source / "resources", site)
     printable = "".join(chr(c) for c in range(0x20, 0x7F))
-    subset_fonts(site, printable + "×" + "".join(sum(texts.values(), []))
-                 + "".join(caption + text for _, caption, text, _ in windows))
+    every_text = "".join(value for language in languages.values()
+                         for value in language.values() if isinstance(value, str))
+    subset_fonts(site, printable + "×" + every_text)
 
 
 if __name__ == "__main__":

@@ -5,34 +5,35 @@
 import createGame from './game.js';
 
 const byId = (id) => document.getElementById(id);
-const texts = JSON.parse(byId('texts').textContent);
+// The number of coin buttons, and the texts of every language by language tag and by name, each
+// with the coin buttons' spoken names (texts-json writes them from the desktop's texts library
+// and puzzle/).
+const { buttonCount, languages: texts } = JSON.parse(byId('texts').textContent);
 
 // Writes the five texts in the order the desktop's flag handlers do; a text that is already
 // shown is left alone.
-function showLanguage(column, lang) {
+function showLanguage(language) {
     const set = (element, text) => { if (element.textContent !== text) element.textContent = text; };
-    set(byId('Label3'), column[0]);
-    set(byId('BitBtn33'), column[1]);
-    set(byId('BitBtn34'), column[2]);
-    if (document.title !== column[3]) document.title = column[3];
-    set(byId('StatusBar1'), column[4]);
-    document.documentElement.lang = lang;
+    set(byId('Label3'), language.answerLabel);
+    set(byId('BitBtn33'), language.reset);
+    set(byId('BitBtn34'), language.instructions);
+    if (document.title !== language.caption) document.title = language.caption;
+    set(byId('StatusBar1'), language.credit);
+    document.documentElement.lang = language.code;
     // Never shown: each coin tells a screen reader its cell and face in the language shown.
-    for (const coin of document.querySelectorAll('.coin')) {
-        const face = coin.dataset.face === 'heads' ? column[6] : column[7];
-        coin.setAttribute('aria-label', column[5].replace('%1', coin.dataset.cell).replace('%2', face));
-    }
+    language.coinNames.forEach((name, index) => byId(`BitBtn${index + 1}`).setAttribute('aria-label', name));
 }
-byId('Image1').addEventListener('click', () => showLanguage(texts.en, 'en'));
-byId('Image2').addEventListener('click', () => showLanguage(texts.tr, 'tr'));
+// Each flag shows the language it is marked with.
+for (const flag of document.querySelectorAll('.flag'))
+    flag.addEventListener('click', () => showLanguage(texts[flag.lang]));
 
 // A modal dialog makes the rest of the page inert, as the disabled main window is; closing only
 // hides it, so its text keeps the player's edits.
 byId('BitBtn34').addEventListener('click', (event) => {
     const caption = event.currentTarget.textContent;
     const [turkish, english] = [byId('Form2'), byId('Form3')];
-    if (caption === texts.tr[2]) { english.close(); turkish.showModal(); }
-    if (caption === texts.en[2]) { turkish.close(); english.showModal(); }
+    if (caption === texts.tr.instructions) { english.close(); turkish.showModal(); }
+    if (caption === texts.en.instructions) { turkish.close(); english.showModal(); }
 });
 for (const dialog of document.querySelectorAll('dialog'))
     dialog.querySelector('.close').addEventListener('click', () => dialog.close());
@@ -52,7 +53,7 @@ addEventListener('resize', fit);
 fit();
 
 const game = await createGame();
-for (let button = 1; button <= 32; ++button)
+for (let button = 1; button <= buttonCount; ++button)
     byId(`BitBtn${button}`).addEventListener('click', () => game.coinClick(button));
 byId('BitBtn33').addEventListener('click', () => game.resetClick());
 document.body.dataset.ready = '';

@@ -82,15 +82,6 @@ std::vector<std::string_view> splitLines(std::string_view input) {
     return lines;
 }
 
-std::string canonicalText(const std::vector<int>& cells) {
-    std::string text = std::to_string(cells.size()) + ":";
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        if (index != 0) text += ',';
-        text += std::to_string(cells[index]);
-    }
-    return text;
-}
-
 bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
 void checkValidLine(std::string_view raw, bool firstLine, const checker::ValidLine& verdict,
@@ -110,7 +101,7 @@ void checkValidLine(std::string_view raw, bool firstLine, const checker::ValidLi
     require(((verdict.trimmed & checker::kSurroundingBlanks) != 0) == (line.size() != before),
             "surrounding blanks reported wrongly", raw);
 
-    require(line == canonicalText(cells), "valid line is not its canonical text", raw);
+    require(line == answerLine(cells), "valid line is not its canonical text", raw);
     require(verdict.clicks == cells.size(), "clicks differ from the cells read", raw);
     puzzle::Position position = puzzle::Position::initial();
     for (const int cell : cells) {
@@ -135,6 +126,15 @@ void checkInvalidLine(std::string_view raw, const checker::Verdict& judged) {
 }
 
 }  // namespace
+
+std::string answerLine(const std::vector<int>& cells) {
+    std::string text = std::to_string(cells.size()) + ":";
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        if (index != 0) text += ',';
+        text += std::to_string(cells[index]);
+    }
+    return text;
+}
 
 void checkAnswerProperties(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return;
@@ -161,7 +161,7 @@ void checkAnswerProperties(const std::uint8_t* data, std::size_t size) {
     // Every canonical line is valid, whatever its cells.
     std::vector<int> cells;
     for (std::size_t index = 1; index < size; ++index) cells.push_back(data[index] % puzzle::kCellCount + 1);
-    const std::string canonical = canonicalText(cells);
+    const std::string canonical = answerLine(cells);
     const std::vector<JudgedLine> judged = judge(canonical, chunkSeed + 1);
     const auto* valid = judged.size() == 1 ? std::get_if<checker::ValidLine>(&judged[0].verdict) : nullptr;
     require(valid != nullptr && judged[0].cells == cells, "a canonical line is not accepted as written",

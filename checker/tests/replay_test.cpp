@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The checker's replay of a line agrees with the game's own board rules on the coin buttons.
+#include "answer_properties.h"
 #include "answer_stream.h"
 #include "fewest_clicks.h"
 
@@ -36,15 +37,6 @@ void playOnButtons(BooleanCoins& coins, const std::vector<int>& cells) {
     }
 }
 
-std::string answerLine(const std::vector<int>& cells) {
-    std::string line = std::to_string(cells.size()) + ":";
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        if (index != 0) line += ',';
-        line += std::to_string(cells[index]);
-    }
-    return line;
-}
-
 checker::Verdict judgeOne(const std::string& line) {
     std::vector<checker::Verdict> verdicts;
     checker::AnswerStream stream(
@@ -58,7 +50,7 @@ checker::Verdict judgeOne(const std::string& line) {
 std::vector<int> cellsOf(std::uint16_t set) {
     std::vector<int> cells;
     for (int cell = 1; cell <= puzzle::kCellCount; ++cell)
-        if (set & (1U << (cell - 1))) cells.push_back(cell);
+        if (set & puzzle::cellBit(cell)) cells.push_back(cell);
     return cells;
 }
 
@@ -91,7 +83,7 @@ TEST(Replay, AgreesWithTheBoardRulesOnTheCoinButtonsForRandomSequences) {
         const std::vector<int> cells = randomCells(random, seed % 2 == 0);
         BooleanCoins coins;
         playOnButtons(coins, cells);
-        const std::string line = answerLine(cells);
+        const std::string line = checker_test::answerLine(cells);
         const checker::Verdict verdict = judgeOne(line);
         const auto* valid = std::get_if<checker::ValidLine>(&verdict);
         ASSERT_NE(valid, nullptr) << line;

@@ -3,14 +3,16 @@
 # Test: the game as a native Wayland client under headless weston. Its window appears with the
 # right title, app id and fixed size, a coin press and the instructions window work, and closing
 # the main window ends the process.
-# Usage: check-wayland.sh GAME_BINARY PLUGIN_DIR APP_ID
+# Usage: check-wayland.sh GAME_BINARY PLUGIN_DIR APP_ID TEXTS_JSON
+# (TEXTS_JSON: the build's texts/texts.json, where the window captions are taken from.)
 #
 # What the compositor received is read from weston's own protocol log (--logger-scopes=proto):
 # every request the game made, so title, app id and size hints are checked where a desktop sees
 # them. Headless weston has no seat, so input comes from the probe plugin in PLUGIN_DIR, loaded
 # into the unchanged game by Qt (see wayland_probe.cpp).
 set -euo pipefail
-game=$1 plugins=$2 app_id=$3
+game=$1 plugins=$2 app_id=$3 texts=$4
+english() { python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["languages"]["en"][sys.argv[2]])' "$texts" "$1"; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 runtime=$(mktemp -d)
@@ -44,11 +46,12 @@ echo "== exit status $status"
 probe() { grep -xF "probe: $1" "$runtime/game.err" >/dev/null || fail "the probe did not report '$1'"; }
 probe "platform=wayland"
 probe "desktop-file=$app_id"
-main_title="Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"
+main_title=$(english caption)
+instructions_title=$(english instructions)
 probe "main title=$main_title size=432x494 fixed=1 exposed=1"
 probe "answer=1:5"
 probe "cell5 front=0 back=1"
-probe "instructions title=Instructions size=424x226 fixed=1 exposed=1"
+probe "instructions title=$instructions_title size=424x226 fixed=1 exposed=1"
 probe "while instructions open: answer=1:5 main-shown=1"
 probe "instructions closed: answer=2:5,6"
 probe "closing main"
@@ -56,10 +59,10 @@ if grep '^probe: error=' "$runtime/game.err"; then fail "the probe could not fin
 [ "$status" -eq 0 ] || fail "the game ended with status $status after its main window was closed (124: still running)"
 
 echo "== what weston received"
-python3 - "$runtime/weston.log" "$app_id" "$main_title" <<'PY' || fail "the compositor did not see the windows as expected"
+python3 - "$runtime/weston.log" "$app_id" "$main_title" "$instructions_title" <<'PY' || fail "the compositor did not see the windows as expected"
 # Follows each xdg_toplevel from its creation to its destruction (ids are reused afterwards).
 import re, sys
-log, app_id, main_title = sys.argv[1], sys.argv[2], sys.argv[3]
+log, app_id, main_title, instructions_title = sys.argv[1:5]
 request = re.compile(r'\[proto\] client \S+ rq (\w+)@(\d+)\.(\w+)\((.*)\)$')
 live, windows = {}, []
 for line in open(log, encoding='utf-8', errors='replace'):
@@ -86,7 +89,7 @@ def one(title):
     found = [w for w in windows if w['title'] == title]
     assert len(found) == 1, f'expected one toplevel titled {title!r}, found {len(found)}'
     return found[0]
-main, instructions = one(main_title), one('Instructions')
+main, instructions = one(main_title), one(instructions_title)
 for w, size in ((main, '432, 494'), (instructions, '424, 226')):
     assert w['app_id'] == app_id, f"app id {w['app_id']!r}"
     assert w['min'] == w['max'] == size, f"size hints {w['min']} .. {w['max']}, expected {size}"

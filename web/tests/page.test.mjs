@@ -1,40 +1,26 @@
 // SPDX-License-Identifier: MIT
 // The browser version played in headless Chromium with real mouse, keyboard and touch input.
-// HT_SITE names the built site (web/build.sh); the expected texts are read from the desktop's
-// own sources where they live there, so the page cannot drift from them.
+// HT_SITE names the built site and HT_TEXTS the texts the build wrote for it (web/tests/run.sh):
+// the expected texts and coin names are taken from there by name, so the page cannot drift from
+// the desktop's texts library.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import { launch, openPage, serve } from './browser.mjs';
 
-const root = new URL('../../', import.meta.url);
-const source = (path) => readFileSync(new URL(path, root), 'utf8');
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
+assert.ok(process.env.HT_TEXTS, 'HT_TEXTS must name the texts the build wrote (texts.json)');
+const { languages: { en: englishTexts, tr: turkishTexts } } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const INITIAL = 'HHTH/THTH/TTTT/HHHH';
 const SOLUTION = [2, 4, 7, 10, 11, 12, 13];
-const ENGLISH = ['The Answer:', 'Reset', 'Instructions', 'Olvenar PC 2007/2 - Puzzle 3: Heads-Tails'];
-const TURKISH = ['Cevap:', 'Sıfırla', 'Açıklamalar', 'Olvenar ZY 2007/2 - Soru 3: Yazı-Tura'];
-
-// The credit lines as the desktop writes them (forms/language.cpp), the last text of a column.
-function creditLines() {
-    const lines = [...source('forms/language.cpp').matchAll(/QStringLiteral\(u?"( {22}[^"]*)"\)/g)];
-    assert.equal(lines.length, 2);
-    return { en: lines[0][1], tr: lines[1][1] };
-}
-
-// The text of an instructions window's memo in its window description.
-function instructionsText(form) {
-    const ui = source(`forms/${form}.ui`);
-    const text = /<widget class="TMemo"[\s\S]*?<property name="text">\s*<string>([\s\S]*?)<\/string>/
-        .exec(ui)[1];
-    return text.replace(/&quot;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>')
-        .replace(/&apos;/g, "'").replace(/&amp;/g, '&');
-}
+// The five texts a flag writes, in the order texts() reads them from the page.
+const shown = (language) => [language.answerLabel, language.reset, language.instructions, language.caption,
+    language.credit];
 
 let server;
 let chromium;
@@ -129,7 +115,7 @@ describe('start', () => {
             assert.equal(await hitAt(page, await at(page, ...cellCentre(cell))), `BitBtn${cell}`);
         assert.equal(await answer(page), '');
         assert.equal(await page.evaluate(() => document.activeElement.id), 'Memo1');
-        assert.deepEqual(await texts(page), [...ENGLISH, creditLines().en]);
+        assert.deepEqual(await texts(page), shown(englishTexts));
         assert.equal(await page.$eval('#Panel1', (panel) => panel.hidden), true);
         await page.close();
     });
@@ -197,6 +183,27 @@ describe('coin clicks', () => {
         await page.close();
     });
 
+    test('what the player types into the answer line stays until the next click rewrites it',
+        async () => {
+            const page = await open();
+            await clickCell(page, 5);
+            await clickCell(page, 12);
+            await page.click('#Memo1');
+            await page.keyboard.press('End');
+            await page.keyboard.type('şx');
+            assert.equal(await answer(page), '2:5,12şx');
+            await clickCell(page, 3);
+            assert.equal(await answer(page), '3:5,12,3');
+            await page.click('#Memo1');
+            await page.keyboard.press('Home');
+            await page.keyboard.type('ü');
+            await clickControl(page, 'BitBtn33');
+            assert.equal(await answer(page), '0:');
+            await clickCell(page, 9);
+            assert.equal(await answer(page), '1:9');
+            await page.close();
+        });
+
     test('a script\'s click on a hidden coin button changes nothing', async () => {
         const page = await open();
         await page.$eval('#BitBtn21', (button) => button.click());
@@ -260,7 +267,6 @@ describe('keyboard', () => {
 describe('languages', () => {
     test('the flags switch the five texts and nothing else', async () => {
         const page = await open();
-        const credit = creditLines();
         await clickCell(page, 5);
         const board = await faces(page);
         const flag = async (id) => {
@@ -268,14 +274,14 @@ describe('languages', () => {
             await page.mouse.click(point.x, point.y);
         };
         await flag('Image2');
-        assert.deepEqual(await texts(page), [...TURKISH, credit.tr]);
+        assert.deepEqual(await texts(page), shown(turkishTexts));
         assert.equal(await page.evaluate(() => document.documentElement.lang), 'tr');
-        // Coins are named in the language shown, by cell and face ("yazı" is tails).
-        const coinNames = () => page.evaluate(() => ['BitBtn5', 'BitBtn21', 'BitBtn16']
-            .map((id) => document.getElementById(id).getAttribute('aria-label')));
-        assert.deepEqual(await coinNames(), ['Hücre 5: yazı', 'Hücre 5: tura', 'Hücre 16: tura']);
+        // Every coin is named in the language shown, as the desktop names it.
+        const coinNames = () => page.evaluate(() => [...document.querySelectorAll('.coin')]
+            .map((coin) => coin.getAttribute('aria-label')));
+        assert.deepEqual(await coinNames(), turkishTexts.coinNames);
         await flag('Image2');
-        assert.deepEqual(await texts(page), [...TURKISH, credit.tr]);
+        assert.deepEqual(await texts(page), shown(turkishTexts));
         // The label keeps its right edge; every caption fits its control.
         const layout = () => page.evaluate(() => {
             const form = document.getElementById('Form1').getBoundingClientRect();
@@ -289,8 +295,8 @@ describe('languages', () => {
         assert.equal(turkish.right, 75);
         assert.deepEqual(turkish.clipped, []);
         await flag('Image1');
-        assert.deepEqual(await texts(page), [...ENGLISH, credit.en]);
-        assert.deepEqual(await coinNames(), ['Cell 5: tails', 'Cell 5: heads', 'Cell 16: heads']);
+        assert.deepEqual(await texts(page), shown(englishTexts));
+        assert.deepEqual(await coinNames(), englishTexts.coinNames);
         const english = await layout();
         assert.equal(english.right, 75);
         assert.ok(english.left >= 0 && english.left < turkish.left, JSON.stringify(english));
@@ -322,11 +328,11 @@ describe('instructions', () => {
 
         await clickControl(page, 'BitBtn34');
         assert.deepEqual(await openState(), [false, true]);
-        assert.equal(await memo('Form3'), instructionsText('Unit3'));
+        assert.equal(await memo('Form3'), englishTexts.instructionsText);
         const lines = (await memo('Form3')).split('\n');
         assert.equal(lines.length, 15);
         assert.ok(await fits('Form3'), 'the English text fits without wrapping');
-        assert.ok(lines[0].endsWith('the coin you '), 'a line keeps its trailing space');
+        assert.ok(lines[0].endsWith(' '), 'a line keeps its trailing space');
         // The page under the dialog takes no clicks: coins, Reset, flags.
         await clickCell(page, 6);
         for (const [x, y] of [[400, 25], [413, 7]]) {
@@ -334,7 +340,7 @@ describe('instructions', () => {
             await page.mouse.click(point.x, point.y);
         }
         assert.equal(await answer(page), '1:5');
-        assert.equal((await texts(page))[0], ENGLISH[0]);
+        assert.equal((await texts(page))[0], englishTexts.answerLabel);
         // Typing goes to the dialog's text; Escape closes it, and the edit is there next time.
         await page.click('#Form3 textarea');
         await page.keyboard.press('End');
@@ -343,7 +349,7 @@ describe('instructions', () => {
         assert.deepEqual(await openState(), [false, false]);
         await clickControl(page, 'BitBtn34');
         assert.deepEqual(await openState(), [false, true]);
-        assert.notEqual(await memo('Form3'), instructionsText('Unit3'));
+        assert.notEqual(await memo('Form3'), englishTexts.instructionsText);
         assert.ok((await memo('Form3')).includes('!'));
         await page.click('#Form3 .close');
         assert.deepEqual(await openState(), [false, false]);
@@ -353,7 +359,7 @@ describe('instructions', () => {
         await page.mouse.click(flag.x, flag.y);
         await clickControl(page, 'BitBtn34');
         assert.deepEqual(await openState(), [true, false]);
-        assert.equal(await memo('Form2'), instructionsText('Unit2'));
+        assert.equal(await memo('Form2'), turkishTexts.instructionsText);
         assert.equal((await memo('Form2')).split('\n').length, 14);
         assert.ok(await fits('Form2'), 'the Turkish text fits without wrapping');
         await page.click('#Form2 .close');

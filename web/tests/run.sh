@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the browser version into SITE_DIR and plays it in Debian's headless Chromium (the tests
-# in page.test.mjs). Installs the test's npm packages from package-lock.json when they changed.
+# Builds the browser version into BUILD_DIR (web/build.sh: CMake under emscripten) and plays it
+# in Debian's headless Chromium (the tests in page.test.mjs), which read the texts the build
+# wrote (BUILD_DIR/texts/texts.json). Installs the test's npm packages from package-lock.json
+# when they changed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-site=$(realpath -m "${1:?usage: run.sh SITE_DIR}")
-"$here/../build.sh" "$site"
+build=$(realpath -m "${1:?usage: run.sh BUILD_DIR}")
+"$here/../build.sh" "$build"
 cd "$here"
 if [ ! -e node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]
 then
     npm ci --no-audit --no-fund --loglevel=error
 fi
-HT_SITE="$site" exec node --test --test-reporter=tap ${HT_TEST_NAME:+--test-name-pattern="$HT_TEST_NAME"} page.test.mjs
+HT_SITE="$build/site" HT_TEXTS="$build/texts/texts.json" \
+    exec node --test --test-reporter=tap ${HT_TEST_NAME:+--test-name-pattern="$HT_TEST_NAME"} page.test.mjs

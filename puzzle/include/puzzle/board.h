@@ -20,6 +20,8 @@ inline constexpr int kSide = 4;
 constexpr int rowOf(int cell) { return (cell - 1) / kSide + 1; }
 constexpr int columnOf(int cell) { return (cell - 1) % kSide + 1; }
 constexpr bool isCell(int cell) { return cell >= 1 && cell <= kCellCount; }
+// A cell's bit in a set of cells: bit (cell - 1).
+constexpr std::uint16_t cellBit(int cell) { return static_cast<std::uint16_t>(1U << (cell - 1)); }
 
 // Cell k has a front button k and a back button k + 16 at the same place.
 constexpr int frontButton(int cell) { return cell; }
@@ -42,8 +44,7 @@ inline constexpr std::array<std::uint16_t, kCellCount> kTurnedBy = [] {
     for (int cell = 1; cell <= kCellCount; ++cell) {
         auto& mask = masks[static_cast<std::size_t>(cell - 1)];
         for (int other = 1; other <= kCellCount; ++other)
-            if (rowOf(other) == rowOf(cell) || columnOf(other) == columnOf(cell))
-                mask |= static_cast<std::uint16_t>(1U << (other - 1));
+            if (rowOf(other) == rowOf(cell) || columnOf(other) == columnOf(cell)) mask |= cellBit(other);
     }
     return masks;
 }();
@@ -62,7 +63,7 @@ public:
 
     void click(int cell) { tails_ ^= turnedBy(cell); }
     bool solved() const { return tails_ == kAllTails; }
-    Face face(int cell) const { return (tails_ >> (cell - 1)) & 1U ? Face::Tails : Face::Heads; }
+    Face face(int cell) const { return (tails_ & cellBit(cell)) != 0 ? Face::Tails : Face::Heads; }
     std::uint16_t tailsMask() const { return tails_; }
 
     friend bool operator==(Position, Position) = default;
@@ -80,17 +81,18 @@ public:
     virtual void setShown(int button, bool shown) = 0;
 };
 
-// Hides the clicked button of `cell`, shows its partner, and toggles both buttons of the six
-// other cells of its row and column.
+// Hides the clicked button of `cell`, shows its partner, and toggles both buttons of the other
+// cells that turnedBy(cell) names: the six others of its row and column.
 void flip(CoinButtons& buttons, int cell, int clickedButton);
 
-// Compares the sixteen front buttons with the solved pattern, cell by cell.
+// Whether the position the buttons show is solved.
 bool isSolved(const CoinButtons& buttons);
 
-// Shows the front buttons 1..16 in order, then hides the back buttons 17..32 in order.
+// Sets the front buttons 1..16 in order, then the back buttons 17..32, to the initial position:
+// every front button shown.
 void reset(CoinButtons& buttons);
 
-// The position the buttons show.
+// The position the buttons show, read from the front buttons alone.
 Position positionOf(const CoinButtons& buttons);
 
 }  // namespace puzzle

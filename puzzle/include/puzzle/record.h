@@ -10,20 +10,11 @@ namespace puzzle {
 
 // A text field as the record sees it. Setting the text it already holds must do nothing;
 // setting a different text must run the field's change handler before the setter returns.
-// text() and setText() are all a field needs; the others are shortcuts a field may take when
-// copying its text out costs much (the page's fields live in JavaScript).
 class TextField {
 public:
     virtual ~TextField() = default;
     virtual std::string text() const = 0;
     virtual void setText(std::string_view text) = 0;
-    virtual bool isEmpty() const { return text().empty(); }
-    // The same as setText(text() + suffix).
-    virtual void append(std::string_view suffix) { setText(text().append(suffix)); }
-    // The same as setText(head.text() + separator + tail.text()).
-    virtual void setJoined(const TextField& head, std::string_view separator, const TextField& tail) {
-        setText(head.text().append(separator).append(tail.text()));
-    }
 };
 
 // click count := count + 1. The count is a text only the program writes; a text that is not a

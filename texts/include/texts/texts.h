@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The game's texts in each language it speaks: what the windows show and what a screen reader is
+// told. Plain UTF-8, no GUI types, so that the desktop and the browser page read the same table.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace texts {
+
+struct Language {
+    std::string_view code;  // the language's tag (BCP 47), as the page's lang attribute takes it
+
+    // The main window's five texts, in the order a switch writes them.
+    std::string_view answerLabel;   // Label3
+    std::string_view reset;         // BitBtn33
+    std::string_view instructions;  // BitBtn34, also the record of the language shown, and the
+                                    // caption of this language's instructions window
+    std::string_view caption;       // Form1
+    std::string_view credit;        // StatusBar1
+
+    // This language's instructions window: its text.
+    std::string_view instructionsText;
+
+    // Never shown: what a screen reader says.
+    std::string_view coinName;  // a coin button's name, from its cell (%1) and its face (%2)
+    std::string_view heads;
+    std::string_view tails;
+    std::string_view solved;  // the answer line's description once the board is solved, and the
+                              // solved picture's name
+};
+
+extern const Language english;
+extern const Language turkish;
+
+// Every language, in the order of the window's flags.
+std::span<const Language* const> languages();
+
+// The spoken name of coin button n (1..32): its cell and the face its picture shows.
+std::string coinName(const Language& language, int button);
+
+}  // namespace texts

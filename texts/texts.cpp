@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The texts of each language, the one place they are written (tests/test_language.cpp spells
+// them out once more, as the test of this table). CONTRIBUTING.md says how to add a language.
+#include "texts/texts.h"
+
+#include <array>
+
+#include "puzzle/board.h"
+
+namespace texts {
+
+const Language english{
+    .code = "en",
+    .answerLabel = "The Answer:",
+    .reset = "Reset",
+    .instructions = "Instructions",
+    .caption = "Olvenar PC 2007/2 - Puzzle 3: Heads-Tails",
+    .credit = "                      Made by the Heads-Tails team with C++ and Qt.",
+    .instructionsText =
+        "When you click any coin, all the coins at the row and column where the coin you \n"
+        "clicked is located, turns to the other side.\n"
+        "\n"
+        "Make all the coins tails with minimum clicking count.\n"
+        "\n"
+        "(There are more than one way to make this, It is enough for you to find one of \n"
+        "them.)\n"
+        "\n"
+        "Each time you click on a coin, the number of its location will be shown in the \n"
+        "answer section which is on the top of the program interface. This will be your \n"
+        "answer. You can copy this answer and paste it into the “Answering form” at the \n"
+        "site.\n"
+        "(The answers in another formats will be invalid!)\n"
+        "\n"
+        "Warning: Only the answers with the minimum clicking counts will get points!",
+    .coinName = "Cell %1: %2",
+    .heads = "heads",
+    .tails = "tails",
+    .solved = "Solved",
+};
+
+// The faces are named as the Turkish instructions name them: "yazı" is tails.
+const Language turkish{
+    .code = "tr",
+    .answerLabel = "Cevap:",
+    .reset = "Sıfırla",
+    .instructions = "Açıklamalar",
+    .caption = "Olvenar ZY 2007/2 - Soru 3: Yazı-Tura",
+    .credit = "                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.",
+    .instructionsText =
+        "Paralara tıkladığınızda, tıkladığınız paranın bulunduğu sütun ve satırdaki tüm paralar \n"
+        "ters çevrilmektedir. \n"
+        "\n"
+        "\"En az tıklama sayısıyla\" tüm paraları \"yazı\" durumuna getiriniz. \n"
+        "\n"
+        "(Bunu sağlamanın birden çok yolu vardır, bunlardan bir tanesini bulmanız yeterlidir.)\n"
+        "\n"
+        "Paralara her tıkladığınızda, tıkladığınız paranın konum sıra numarası program \n"
+        "arayüzünün üst kısmında yer alan cevap bölümünde gösterilecek ve işlemi \n"
+        "sonuçlandırdığınızda oluşacak ifade sizin cevabınız olacaktır. Bu cevabı  kopyalayıp, \n"
+        "sitedeki \"Cevap Giriş Formu\"na yapıştırabilirsiniz. (Başka formattaki cevaplar \n"
+        "geçersiz sayılacaktır!)\n"
+        "\n"
+        "Uyarı: Sadece \"en az tıklama sayısına sahip cevaplar\" puan alacaktır!",
+    .coinName = "Hücre %1: %2",
+    .heads = "tura",
+    .tails = "yazı",
+    .solved = "Çözüldü",
+};
+
+std::span<const Language* const> languages() {
+    static constexpr std::array<const Language*, 2> kAll{&english, &turkish};
+    return kAll;
+}
+
+namespace {
+// Replaces the first `marker` of `pattern`; a translation may put the cell and the face in
+// either order, but names each once.
+void fill(std::string& pattern, std::string_view marker, std::string_view value) {
+    if (const auto at = pattern.find(marker); at != std::string::npos)
+        pattern.replace(at, marker.size(), value);
+}
+}  // namespace
+
+std::string coinName(const Language& language, int button) {
+    const bool heads = puzzle::buttonFace(button) == puzzle::Face::Heads;
+    std::string name(language.coinName);
+    fill(name, "%1", std::to_string(puzzle::cellOfButton(button)));
+    fill(name, "%2", heads ? language.heads : language.tails);
+    return name;
+}
+
+}  // namespace texts

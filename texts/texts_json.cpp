@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// texts-json: writes the texts of every language and the coin buttons' table as JSON on its
+// standard output, for the programs that are not C++ (the browser page's generator, its tests,
+// the screen-reader test). Every value is taken from the texts library and puzzle/; every field
+// has a name.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "puzzle/board.h"
+#include "texts/texts.h"
+
+namespace {
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;  // UTF-8 passes through
+        }
+    }
+    return out + '"';
+}
+
+std::string_view faceName(puzzle::Face face) { return face == puzzle::Face::Heads ? "heads" : "tails"; }
+
+std::string languageObject(const texts::Language& language) {
+    std::string out = "{";
+    const std::pair<std::string_view, std::string_view> fields[] = {
+        {"code", language.code},
+        {"answerLabel", language.answerLabel},
+        {"reset", language.reset},
+        {"instructions", language.instructions},
+        {"caption", language.caption},
+        {"credit", language.credit},
+        {"instructionsText", language.instructionsText},
+        {"coinName", language.coinName},
+        {"heads", language.heads},
+        {"tails", language.tails},
+        {"solved", language.solved},
+    };
+    for (const auto& [name, value] : fields) out += "\n    " + quoted(name) + ": " + quoted(value) + ",";
+    // Button n's spoken name at index n - 1, composed by the one function that composes it.
+    out += "\n    \"coinNames\": [";
+    for (int button = 1; button <= puzzle::kButtonCount; ++button)
+        out += (button > 1 ? ", " : "") + quoted(texts::coinName(language, button));
+    return out + "]\n  }";
+}
+
+}  // namespace
+
+int main() {
+    std::string out = "{\n";
+    out += "  \"cellCount\": " + std::to_string(puzzle::kCellCount) + ",\n";
+    out += "  \"buttonCount\": " + std::to_string(puzzle::kButtonCount) + ",\n";
+    // Button n at index n - 1: its cell and the face its picture shows.
+    out += "  \"buttons\": [";
+    for (int button = 1; button <= puzzle::kButtonCount; ++button) {
+        out += std::string(button > 1 ? "," : "") + "\n    {\"button\": " + std::to_string(button) +
+               ", \"cell\": " + std::to_string(puzzle::cellOfButton(button)) +
+               ", \"face\": " + quoted(faceName(puzzle::buttonFace(button))) + "}";
+    }
+    out += "\n  ],\n";
+    // Keyed by language tag, in the order of the window's flags.
+    out += "  \"languages\": {";
+    bool first = true;
+    for (const texts::Language* language : texts::languages()) {
+        out += std::string(first ? "" : ",") + "\n  " + quoted(language->code) + ": " +
+               languageObject(*language);
+        first = false;
+    }
+    out += "\n  }\n}\n";
+    std::fputs(out.c_str(), stdout);
+    return std::ferror(stdout) ? 1 : 0;
+}
