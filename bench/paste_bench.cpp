@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 6) {
-        std::fprintf(stderr, "usage: bench-paste tmemo|plain answer|instructions prose|run|numbers BYTES empty|text\n");
+        std::fprintf(
+            stderr,
+            "usage: bench-paste tmemo|plain answer|instructions prose|run|numbers BYTES empty|text\n");
         return 2;
     }
     const bool memo = args.at(1) == QLatin1String("tmemo");
