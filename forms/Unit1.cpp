@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 
 #include "Unit2.h"
 #include "Unit3.h"
@@ -160,11 +162,18 @@ void TForm1::showTexts(const texts::Language& language) {
 
 void TForm1::Image1Click() {
     showTexts(texts::english);
+    QCoreApplication::removeTranslator(&qtTurkish_);
     Announcer1->announce(Image1->accessibleName());
 }
 
 void TForm1::Image2Click() {
     showTexts(texts::turkish);
+    // Debian's qt6-translations-l10n; without it Qt's own texts stay English.
+    if (qtTurkish_.isEmpty())
+        (void)qtTurkish_.load(QStringLiteral("qtbase_tr"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QCoreApplication::removeTranslator(&qtTurkish_);  // installed once, however often clicked
+    if (!qtTurkish_.isEmpty()) QCoreApplication::installTranslator(&qtTurkish_);
     Announcer1->announce(Image2->accessibleName());
 }
 

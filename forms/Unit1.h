@@ -2,6 +2,7 @@
 // The main window: the coin grid, the answer line, Reset, the flags and the Instructions button.
 #pragma once
 
+#include <QTranslator>
 #include <memory>
 
 #include "language.h"
@@ -42,6 +43,9 @@ private:
 
     class Controls;
     std::unique_ptr<Controls> controls_;
+    // Qt's own Turkish texts (a text box's context menu, for one), installed while the window
+    // is in Turkish.
+    QTranslator qtTurkish_;
 };
 
 extern TForm1* Form1;

@@ -11,6 +11,7 @@ run_packages=(
     libxcb1-dev                           # to read the frame an X window manager reports
     fonts-dejavu-core                     # the fonts the artwork tool draws its lettering with
     fonts-wine                            # a free Tahoma with the original metrics
+    qt6-translations-l10n                 # Qt's own texts (a text box's context menu) in Turkish
     dpkg-dev file                         # `cpack -G DEB` from the build folder (dpkg-shlibdeps)
 )
 test_packages=(
