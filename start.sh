@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-# Everything that gets installed, so that `cmake --install build` and cpack work from here.
+# Everything that gets installed (and nothing else: without tests, the artwork tool and the
+# measurements are left out), so that `cmake --install build` and cpack work from here.
 cmake --build build
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<'MSG'

@@ -3,28 +3,54 @@
 # Checks the C++ formatting, builds everything with warnings as errors and runs every test, runs
 # the answer-line fuzzer (built by clang), then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the suite once more (installing whatever is missing first).
-set -euo pipefail
+# Every stage runs even when an earlier one fails; the failed stages are listed at the end, and
+# the exit status is non-zero if any failed.
+set -uo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh test
+scripts/deps.sh test || exit
 jobs=$(nproc)
+failed=()
 
-scripts/check-format.sh
+# Runs one stage: its name, its commands (run by bash, stopping at the first that fails), and
+# the build folder whose failed tests to name.
+stage() {
+    rm -f "$3/Testing/Temporary/LastTestsFailed.log"
+    echo "== $1 =="
+    if ! bash -c "set -euo pipefail; $2"; then
+        echo "== FAILED: $1 ==" >&2
+        local tests=
+        [ -s "$3/Testing/Temporary/LastTestsFailed.log" ] &&
+            tests=" (tests: $(cut -d: -f2- "$3/Testing/Temporary/LastTestsFailed.log" | paste -sd ' '))"
+        failed+=("$1$tests")
+    fi
+}
 
+stage "C++ formatting" "scripts/check-format.sh" .
+
+stage "The suite" "
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build-test -j "$jobs"
-ctest --test-dir build-test --output-on-failure -j "$jobs"
+cmake --build build-test -j $jobs
+ctest --test-dir build-test --output-on-failure -j $jobs --no-tests=error" build-test
 
-echo "== The answer-line fuzzer, built by clang with libFuzzer and its sanitizers =="
+# HT_FUZZ_SECONDS is read from the environment on each run (default 20), not kept in the cache.
+stage "The answer-line fuzzer, built by clang with libFuzzer and its sanitizers" "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHT_WARNINGS_AS_ERRORS=ON -DHT_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$jobs" --target answer-fuzzer
-ctest --test-dir build-fuzz --output-on-failure -L fuzz --no-tests=error
+cmake --build build-fuzz -j $jobs --target answer-fuzzer
+ctest --test-dir build-fuzz --output-on-failure -L fuzz --no-tests=error" build-fuzz
 
-echo "== The same suite under AddressSanitizer and UndefinedBehaviorSanitizer =="
+# The package is the same files as the suite's, and the browser version is compiled by em++, not
+# by these flags.
+stage "The same suite under AddressSanitizer and UndefinedBehaviorSanitizer" "
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_WARNINGS_AS_ERRORS=ON \
     -DHT_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs"
-# The package is the same files as above, and the browser version is compiled by em++, not by
-# these flags.
+cmake --build build-asan -j $jobs
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^packaging|^web'
+    ctest --test-dir build-asan --output-on-failure -j $jobs -E '^packaging|^web' --no-tests=error" build-asan
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "== ${#failed[@]} stage(s) failed:" >&2
+    printf '  %s\n' "${failed[@]}" >&2
+    exit 1
+fi
+echo "== every stage passed"

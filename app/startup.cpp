@@ -17,11 +17,12 @@
 namespace {
 
 // Debian's fonts-wine ships a free Tahoma with the original metrics, in a folder fontconfig
-// does not search; without it Qt falls back to a wider sans font.
+// does not search; without it Qt falls back to a wider sans font. Only the regular face: the
+// bold one there (tahomabd.ttf) draws glyphs as thin as the regular ones, while Qt emboldens
+// the regular face into a proper bold.
 void addTahoma() {
-    for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"})
-        if (QFile::exists(QString::fromLatin1(path)))
-            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
+    const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
 }
 
 QPalette windowsColours() {

@@ -2,13 +2,29 @@
 // TForm: window flags, first-show centring, the show event, and Tab from the window.
 #include "tform.h"
 
+#include <QAccessibleWidget>
 #include <QFontInfo>
 #include <QScreen>
 #include <QShowEvent>
 
+#include "accessibility.h"
 #include "wmframe.h"
 
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) { setTitleButtons(titleButtons_); }
+namespace {
+
+// A plain top-level QWidget is exposed as a client area (a "filler"); a screen reader looks for
+// a window (frame) to read its title and to find its status bar.
+class TFormAccessible : public QAccessibleWidget {
+public:
+    explicit TFormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
+};
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    installAccessibleInterface<TForm, TFormAccessible>();
+    setTitleButtons(titleButtons_);
+}
 
 void TForm::setCaption(const QString& caption) {
     if (caption != windowTitle()) setWindowTitle(caption);

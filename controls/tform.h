@@ -13,7 +13,8 @@
 //    centred once more on that;
 //  - shown() is emitted each time the window is shown;
 //  - when the window itself holds the focus (see TBitBtn), Tab starts again from the first
-//    control of the tab order, Shift+Tab from the last.
+//    control of the tab order, Shift+Tab from the last;
+//  - a screen reader meets it as a window (frame) named by its caption, not as a client area.
 #pragma once
 
 #include <QMargins>

@@ -7,12 +7,12 @@
 //    to the top and emits textChanged() once, before it returns. It is laid out once, when
 //    painted, however often it was set before: a coin click writes the answer line twice, and
 //    setPlainText would lay it out twice each time;
-//  - it wraps at word boundaries unless the text holds a run of more than kLongRun characters
-//    with no white space, then anywhere: Qt's word wrap scans a whole run for every line it
-//    breaks, quadratic in the run's length. An answer line is one run of digits and commas
-//    with no break opportunity in it, which word wrap too breaks anywhere: the same lines;
-//  - each block keeps its shaped glyphs once laid out (QTextLayout::setCacheEnabled): by
-//    default a repaint, the caret's blinking too, shapes the whole answer line again;
+//  - lines break after white space or a comma, so neither a word nor a number of the answer
+//    line is split; only a run with no such break that is longer than a line breaks anywhere.
+//    Qt's word wrap finds no break inside "1,12,7" and is quadratic in a long run's length;
+//    this breaking costs what wrapping anywhere costs. Any edit is laid out when painted, as a
+//    new text is, never at once with another breaking;
+//  - a document margin of 1 px, as a Windows edit has, so the text lines up with the labels;
 //  - Tab moves the focus on instead of typing a tab, as in a Windows memo;
 //  - fontColor is the text colour and colorRole picks the background from the palette.
 #pragma once
@@ -27,10 +27,6 @@ class TMemo : public QPlainTextEdit {
     Q_PROPERTY(QPalette::ColorRole colorRole READ colorRole WRITE setColorRole)
 
 public:
-    // Runs of non-space characters up to this long are wrapped at word boundaries; Qt's word
-    // wrap then costs about what wrapping anywhere does.
-    static constexpr qsizetype kLongRun = 64;
-
     explicit TMemo(QWidget* parent = nullptr);
 
     QString text() const { return toPlainText(); }
@@ -41,8 +37,4 @@ public:
 
     QPalette::ColorRole colorRole() const { return viewport()->backgroundRole(); }
     void setColorRole(QPalette::ColorRole role) { viewport()->setBackgroundRole(role); }
-
-private:
-    // After any change: the wrapping for the new text, and the glyph cache of new blocks.
-    void prepareLayout();
 };

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TStatusBar: a status bar showing one simple text across its whole width.
+//
+// Where it departs from QStatusBar: it has no message stack and no child widgets; a screen
+// reader meets it as a status bar named by its text (QStatusBar exposes none).
 #pragma once
 
 #include <QString>

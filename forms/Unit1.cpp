@@ -5,6 +5,8 @@
 
 #include <QAccessible>
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 
 #include "Unit2.h"
 #include "Unit3.h"
@@ -95,9 +97,17 @@ TBitBtn* TForm1::coinButton(int n) const {
 
 void TForm1::FormShow() { Memo1->setFocus(Qt::OtherFocusReason); }
 
-void TForm1::BitBtnClick(int button) { puzzle::coinClick(*controls_, button); }
+void TForm1::BitBtnClick(int button) {
+    const QString count = Edit2->text();
+    puzzle::coinClick(*controls_, button);
+    // A press on a solved board changes nothing, so the win is told once.
+    if (Edit2->text() != count) tellBoard();
+}
 
-void TForm1::BitBtn33Click() { puzzle::resetClick(*controls_); }
+void TForm1::BitBtn33Click() {
+    puzzle::resetClick(*controls_);
+    tellBoard();
+}
 
 void TForm1::Edit1Change() {
     puzzle::refreshAnswerLine(controls_->countField(), controls_->sequenceField(), controls_->answerLine());
@@ -116,6 +126,18 @@ void TForm1::tellScreenReaders(const texts::Language& language) {
         setSpokenName(coinButton(n), qText(texts::coinName(language, n)));
     setSpokenName(Image3, qText(language.solved));
     if (!Memo1->accessibleDescription().isEmpty()) setSpokenDescription(Memo1, qText(language.solved));
+}
+
+// What a sighted player reads off the window after a press: the answer line, and the coins that
+// still show heads or the win. The focus may have parked on the window (the pressed coin hid),
+// where a screen reader would say nothing more, so the announcer says it.
+void TForm1::tellBoard() {
+    const texts::Language& language = languageShown();
+    const puzzle::Position position = puzzle::positionOf(controls_->coins());
+    const QString board =
+        position.solved() ? qText(language.solved) : qText(language.headsShown).arg(position.headsCount());
+    const QString line = Memo1->text();
+    Announcer1->announce(line.isEmpty() ? board : line + QStringLiteral(". ") + board);
 }
 
 void TForm1::writeTexts(const texts::Language& language) {
@@ -138,9 +160,22 @@ void TForm1::showTexts(const texts::Language& language) {
     }
 }
 
-void TForm1::Image1Click() { showTexts(texts::english); }
+void TForm1::Image1Click() {
+    showTexts(texts::english);
+    QCoreApplication::removeTranslator(&qtTurkish_);
+    Announcer1->announce(Image1->accessibleName());
+}
 
-void TForm1::Image2Click() { showTexts(texts::turkish); }
+void TForm1::Image2Click() {
+    showTexts(texts::turkish);
+    // Debian's qt6-translations-l10n; without it Qt's own texts stay English.
+    if (qtTurkish_.isEmpty())
+        (void)qtTurkish_.load(QStringLiteral("qtbase_tr"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    QCoreApplication::removeTranslator(&qtTurkish_);  // installed once, however often clicked
+    if (!qtTurkish_.isEmpty()) QCoreApplication::installTranslator(&qtTurkish_);
+    Announcer1->announce(Image2->accessibleName());
+}
 
 // Showing an instructions window disables this one: Form2 and Form3 are application-modal, so
 // until the shown one is closed (hidden) Qt gives this window no mouse or keyboard input and

@@ -2,6 +2,7 @@
 // The main window: the coin grid, the answer line, Reset, the flags and the Instructions button.
 #pragma once
 
+#include <QTranslator>
 #include <memory>
 
 #include "language.h"
@@ -37,9 +38,14 @@ private:
     // Names the coins by cell and face, and the solved picture and the answer line's solved
     // description, in the given language.
     void tellScreenReaders(const texts::Language& language);
+    // Has a screen reader say the answer line and the board after a press or Reset.
+    void tellBoard();
 
     class Controls;
     std::unique_ptr<Controls> controls_;
+    // Qt's own Turkish texts (a text box's context menu, for one), installed while the window
+    // is in Turkish.
+    QTranslator qtTurkish_;
 };
 
 extern TForm1* Form1;

@@ -45,6 +45,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 grep -qE '(^|, )libqt6widgets6( |,|$)' <<<"$(field Depends)" || fail "Depends lacks libqt6widgets6: $(field Depends)"
 grep -qE '(^|, )fonts-wine( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks fonts-wine: $(field Recommends)"
 grep -qE '(^|, )qt6-wayland( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks qt6-wayland: $(field Recommends)"
+grep -qE '(^|, )qt6-translations-l10n( |,|$)' <<<"$(field Recommends)" || fail "Recommends lacks qt6-translations-l10n: $(field Recommends)"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
 if field Homepage 2>/dev/null | grep -E '\.(invalid|example|test)([/:]|$)'; then fail "the Homepage is a made-up address"; fi
 # The licence travels with the package: the copyright file says MIT and quotes its terms.

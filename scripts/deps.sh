@@ -11,6 +11,7 @@ run_packages=(
     libxcb1-dev                           # to read the frame an X window manager reports
     fonts-dejavu-core                     # the fonts the artwork tool draws its lettering with
     fonts-wine                            # a free Tahoma with the original metrics
+    qt6-translations-l10n                 # Qt's own texts (a text box's context menu) in Turkish
     dpkg-dev file                         # `cpack -G DEB` from the build folder (dpkg-shlibdeps)
 )
 test_packages=(
@@ -26,6 +27,7 @@ test_packages=(
     weston qt6-wayland                    # the game as a native Wayland client under headless weston
     qt6-base-private-dev                  # the Wayland probe sends close requests the way the platform does
     python3-pyatspi                       # reads the accessibility bus as a screen reader does
+    orca speech-dispatcher                # the screen reader itself, heard through its log (dummy voice)
 )
 
 web_packages=(
@@ -44,6 +46,7 @@ bench_packages=(
     xvfb xauth openbox x11-utils          # the X server the start-up is timed under
     libx11-dev libxdamage-dev             # to build the timing tool window-timer
     sgt-puzzles                           # sgt-flip, the peer it is compared with
+    libbenchmark-dev                      # the click benchmark (bench-click)
     valgrind                              # counting a click's instructions (README, Measuring)
 )
 

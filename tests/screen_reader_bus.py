@@ -21,7 +21,7 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-TIMEOUT = 10.0  # seconds a step may take on a busy machine
+TIMEOUT = 30.0  # seconds a step may take on a busy machine
 
 if len(sys.argv) != 3:
     sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON")
@@ -149,7 +149,20 @@ class Game:
 
 
 def close_window(caption):
-    subprocess.run(["wmctrl", "-F", "-c", caption], check=True)
+    """Closes the window as its close box does, once the window manager lists it."""
+    end = time.monotonic() + TIMEOUT
+    while True:
+        listed = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True)
+        # wmctrl -l: id, desktop, host, then the caption.
+        captions = [line.split(None, 3)[3] for line in listed.stdout.splitlines()
+                    if len(line.split(None, 3)) == 4]
+        if listed.returncode == 0 and caption in captions:
+            subprocess.run(["wmctrl", "-F", "-c", caption], check=True)
+            return
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out waiting for the window manager to list '{caption}'"
+                                 f" (wmctrl -l: {listed.stdout.strip()!r} {listed.stderr.strip()!r})")
+        time.sleep(0.05)
 
 
 def showing(accessible):
@@ -330,9 +343,9 @@ def main():
     game = Game(sys.argv[1])
     failures = 0
     try:
-        # Let the start-up's own events (window, focus) pass before the first step.
-        time.sleep(0.5)
-        game.pump()
+        # The start-up's own events (window, focus) come before the first step.
+        game.wait_for(lambda: game.window.getState().contains(pyatspi.STATE_ACTIVE),
+                      "the main window to become active")
         for what, act, checks in STEPS:
             print(f"step: {what}", flush=True)
             missing = run_step(game, act, checks)

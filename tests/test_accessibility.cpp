@@ -32,6 +32,42 @@ void pressThroughAccessibility(QObject* control) {
 
 const QList<int> kSolvingCells{2, 4, 7, 10, 11, 12, 13};
 
+// Counts the times a widget is shown: a screen reader speaks a notification as it appears.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shown;
+        return false;
+    }
+};
+
+// Plays a short script of what a player does: "c5" clicks cell 5, "k5" presses it with Space
+// from the keyboard, "win" clicks the solving cells, "tr"/"en" click a flag, "reset" clicks Reset.
+void play(const QString& script) {
+    for (const QString& action : script.split(u' ', Qt::SkipEmptyParts)) {
+        if (action == QLatin1String("win")) {
+            for (int cell : kSolvingCells) FormFixture::clickCell(cell);
+        } else if (action == QLatin1String("tr") || action == QLatin1String("en")) {
+            QTest::mouseClick(action == QLatin1String("tr") ? Form1->Image2 : Form1->Image1, Qt::LeftButton);
+        } else if (action == QLatin1String("reset")) {
+            QTest::mouseClick(Form1->BitBtn33, Qt::LeftButton);
+        } else {
+            const int cell = action.mid(1).toInt();
+            if (action.startsWith(u'c')) {
+                FormFixture::clickCell(cell);
+            } else {
+                TBitBtn* coin = FormFixture::visibleCoin(cell);
+                coin->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(coin, Qt::Key_Space);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 class TestAccessibility : public QObject {
@@ -131,6 +167,68 @@ private slots:
         // A win after a switch is told in the language shown.
         for (int cell : kSolvingCells) FormFixture::clickCell(cell);
         QCOMPARE(line->text(QAccessible::Description), qText(texts::turkish.solved));
+    }
+
+    // What the announcer says after each press, Reset and flag: what a sighted player reads off
+    // the window then. Each is said once (the announcer is shown once per announcement).
+    void pressesResetAndFlagsAreAnnounced_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("announcement");
+        QTest::addColumn<int>("announcements");
+        // The answer line, then the coins still showing heads (or the win), in the language shown.
+        const auto told = [](const texts::Language& language, const char* line, int heads) {
+            const QString board = heads == 0 ? qText(language.solved) : qText(language.headsShown).arg(heads);
+            return *line ? QString::fromLatin1(line) + QStringLiteral(". ") + board : board;
+        };
+        const texts::Language& en = texts::english;
+        const texts::Language& tr = texts::turkish;
+        QTest::newRow("nothing yet") << "" << QString() << 0;
+        QTest::newRow("a click") << "c5" << told(en, "1:5", 8) << 1;
+        QTest::newRow("a key press") << "k2" << told(en, "1:2", 6) << 1;
+        QTest::newRow("two presses") << "k2 c4" << told(en, "2:2,4", 7) << 2;
+        QTest::newRow("in Turkish") << "tr c5" << told(tr, "1:5", 8) << 2;
+        QTest::newRow("the win") << "win" << told(en, "7:2,4,7,10,11,12,13", 0) << 7;
+        QTest::newRow("the win in Turkish") << "tr win" << told(tr, "7:2,4,7,10,11,12,13", 0) << 8;
+        QTest::newRow("a key press once solved is not told")
+            << "win k5" << told(en, "7:2,4,7,10,11,12,13", 0) << 7;
+        QTest::newRow("Reset after a click") << "c5 reset" << told(en, "0:", 9) << 2;
+        QTest::newRow("Reset before any click") << "reset" << told(en, "", 9) << 1;
+        QTest::newRow("Reset once solved") << "win reset" << told(en, "0:", 9) << 8;
+        // A flag tells the language now shown by the flag's own name.
+        QTest::newRow("the Turkish flag") << "tr" << QString::fromUtf8("Türkçe") << 1;
+        QTest::newRow("the flag shown already") << "tr tr" << QString::fromUtf8("Türkçe") << 2;
+        QTest::newRow("back to English") << "c5 tr en" << QStringLiteral("English") << 3;
+    }
+    void pressesResetAndFlagsAreAnnounced() {
+        QFETCH(QString, script);
+        QFETCH(QString, announcement);
+        QFETCH(int, announcements);
+        ShowCounter counter(Form1->Announcer1);
+        play(script);
+        QCOMPARE(Form1->Announcer1->announcement(), announcement);
+        QCOMPARE(counter.shown, announcements);
+        QAccessibleInterface* announcer = accessible(Form1->Announcer1);
+        QCOMPARE(announcer->role(), QAccessible::Notification);
+        QCOMPARE(announcer->text(QAccessible::Name), announcement);
+        // Never in the player's way: it takes no focus and covers nothing.
+        QCOMPARE(Form1->Announcer1->focusPolicy(), Qt::NoFocus);
+        QVERIFY(Form1->Announcer1->size().isEmpty());
+    }
+
+    // A screen reader reads the title from the window and the credit line from the status bar.
+    void windowsAreFramesAndTheStatusBarHasItsText() {
+        for (QWidget* window :
+             {static_cast<QWidget*>(Form1), static_cast<QWidget*>(Form2), static_cast<QWidget*>(Form3)}) {
+            QCOMPARE(accessible(window)->role(), QAccessible::Window);
+            QCOMPARE(nameOf(window), window->windowTitle());
+        }
+        QAccessibleInterface* bar = accessible(Form1->StatusBar1);
+        QCOMPARE(bar->role(), QAccessible::StatusBar);
+        QCOMPARE(bar->text(QAccessible::Name),
+                 QStringLiteral("Made by the Heads-Tails team with C++ and Qt."));
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(nameOf(Form1), u"Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"_qs);
+        QCOMPARE(bar->text(QAccessible::Name), u"Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır."_qs);
     }
 
     void solvedPictureIsANamedGraphic() {

@@ -204,35 +204,46 @@ private slots:
             memo.setText(text);
             if (random() % 2) continue;
             QApplication::processEvents();
-            QPlainTextEdit fresh;
-            fresh.setWordWrapMode(memo.wordWrapMode());
+            TMemo fresh;
             fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             fresh.resize(memo.size());
             fresh.show();
-            fresh.setPlainText(text);
+            fresh.setText(text);
             QCOMPARE(memo.text(), text);
             QCOMPARE(lineStarts(memo), lineStarts(fresh));
         }
     }
 
-    void memoWrapsAsWordWrapWould_data() {
+    void memoBreaksBetweenWordsAndNumbers_data() {
+        QTest::addColumn<QString>("before");  // already in the box, the text is pasted after it
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("likeWordWrap");  // Qt's word wrap gives the same lines
         QString answer = QStringLiteral("3000:");
         std::mt19937 random(7);
         for (int i = 0; i < 3000; ++i) answer += QString::number(random() % 16 + 1) + QLatin1Char(',');
         answer.chop(1);
-        QTest::newRow("long answer line") << answer;
-        QTest::newRow("answer and typed words") << QStringLiteral(
-            "9:1,2,3,4,5,6,7,8,9 is my answer, typed after it with a few more "
-            "words to wrap");
-        QTest::newRow("instructions") << QStringLiteral(
-            "When you click any coin, all the coins at the row and column "
-            "where the coin you \nclicked is located, turns to the other side.");
+        const QString prose = QStringLiteral(
+            "When you click any coin, all the coins at the row and column where the coin you \nclicked "
+            "is located, turns to the other side, overflowing words included.");
+        const QString url = QStringLiteral("https://example.org/") + QString(120, QLatin1Char('a'));
+        QTest::newRow("long answer line") << QString() << answer << false;
+        QTest::newRow("answer pasted after text") << QStringLiteral("abc") << answer << false;
+        QTest::newRow("answer and typed words")
+            << QString()
+            << QStringLiteral(
+                   "9:1,2,3,4,5,6,7,8,9 is my answer, typed after it with a few more words to wrap")
+            << true;
+        QTest::newRow("instructions") << QString() << prose << true;
+        QTest::newRow("a link, then words") << QString() << url + QLatin1Char(' ') + prose << false;
+        QTest::newRow("words pasted after a link") << url << QLatin1Char(' ') + prose << false;
+        QTest::newRow("one long run") << QString() << QString(3000, QLatin1Char('7')) << false;
     }
-    void memoWrapsAsWordWrapWould() {
-        // The same lines as Qt's word wrap, which breaks at spaces and, inside a run of digits
-        // and commas, anywhere; for long runs the memo gets there in linear time.
+    void memoBreaksBetweenWordsAndNumbers() {
+        // A line ends after white space or a comma unless the line before the break holds no
+        // such place; pasted into a box that has text it breaks the same as set whole.
+        QFETCH(QString, before);
         QFETCH(QString, text);
+        QFETCH(bool, likeWordWrap);
         TMemo memo;
         QPlainTextEdit wordWrap;
         for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &wordWrap}) {
@@ -241,11 +252,55 @@ private slots:
             edit->resize(221, 29);
             edit->show();
         }
-        memo.setText(text);
-        wordWrap.setPlainText(text);
+        memo.setText(before);
+        QApplication::processEvents();
+        memo.moveCursor(QTextCursor::End);
+        memo.insertPlainText(text);
+        const QString all = before + text;
+        QCOMPARE(memo.text(), all);
         const QList<int> lines = lineStarts(memo);
         QVERIFY(lines.size() > 2);
-        QCOMPARE(lines, lineStarts(wordWrap));
+        auto mayEndAt = [&](int at) {
+            return all.at(at - 1).isSpace() || all.at(at - 1) == QLatin1Char(',');
+        };
+        const qreal width = memo.viewport()->width();
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const int from = lines.at(i - 1), to = lines.at(i);
+            if (all.at(to - 1) == QChar::ParagraphSeparator || all.at(to - 1) == QLatin1Char('\n')) continue;
+            bool anyBreak = false;
+            for (int at = from + 1; at < to; ++at) anyBreak = anyBreak || mayEndAt(at);
+            QVERIFY2(mayEndAt(to) || !anyBreak, qPrintable(QStringLiteral("line split at %1: \"%2|%3\"")
+                                                               .arg(to)
+                                                               .arg(all.mid(to - 12, 12), all.mid(to, 12))));
+        }
+        for (QTextBlock block = memo.document()->firstBlock(); block.isValid(); block = block.next())
+            for (int i = 0; i < block.layout()->lineCount(); ++i)
+                QVERIFY(block.layout()->lineAt(i).naturalTextWidth() <= width);
+        TMemo whole;
+        whole.setFrameShape(QFrame::NoFrame);
+        whole.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        whole.resize(memo.size());
+        whole.show();
+        whole.setText(all);
+        QCOMPARE(lines, lineStarts(whole));
+        wordWrap.setPlainText(all);
+        if (likeWordWrap) QCOMPARE(lines, lineStarts(wordWrap));
+    }
+
+    void memoBreaksALongRunAnywhere() {
+        // Wrapping anywhere fills each line of a run with no break in it.
+        TMemo memo;
+        QPlainTextEdit anywhere;
+        anywhere.setWordWrapMode(QTextOption::WrapAnywhere);
+        const QString run = QStringLiteral("1234567890").repeated(300);
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &anywhere}) {
+            edit->document()->setDocumentMargin(1);
+            edit->resize(221, 29);
+            edit->show();
+        }
+        memo.setText(run);
+        anywhere.setPlainText(run);
+        QCOMPARE(lineStarts(memo), lineStarts(anywhere));
     }
 
     void memoShowsItsColours() {

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The texts of both languages, written out exactly (the one place they are), and the language
 // switch and the instructions windows, on the offscreen platform.
+#include <QFontDatabase>
+#include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <memory>
 
 #include "formfixture.h"
 #include "language.h"
@@ -93,7 +98,11 @@ class TestLanguage : public QObject {
 private slots:
     void initTestCase() { FormFixture::setUpOnce(); }
     void init() { QVERIFY(fixture.start()); }
-    void cleanup() { fixture.stop(); }
+    void cleanup() {
+        fixture.stop();
+        if (fontsRemoved) FormFixture::setUpOnce();  // the fonts back for the tests that follow
+        fontsRemoved = false;
+    }
 
     // The one place the exact texts are written out; every other test, the page's included, takes
     // them from the texts library.
@@ -114,12 +123,13 @@ private slots:
         // What a screen reader is told: the faces in the instructions' words ("yazı" is tails).
         const auto spoken = [](const texts::Language& language) {
             return QStringList{qText(language.coinName), qText(language.heads), qText(language.tails),
-                               qText(language.solved)};
+                               qText(language.solved), qText(language.headsShown)};
         };
-        QCOMPARE(spoken(texts::english), (QStringList{"Cell %1: %2", "heads", "tails", "Solved"}));
-        QCOMPARE(spoken(texts::turkish),
-                 (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura", QString::fromUtf8("yazı"),
-                              QString::fromUtf8("Çözüldü")}));
+        QCOMPARE(spoken(texts::english),
+                 (QStringList{"Cell %1: %2", "heads", "tails", "Solved", "Coins showing heads: %1"}));
+        QCOMPARE(spoken(texts::turkish), (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura",
+                                                      QString::fromUtf8("yazı"), QString::fromUtf8("Çözüldü"),
+                                                      QString::fromUtf8("Tura gösteren para sayısı: %1")}));
         // The browser page's own texts: its copy button, its failure messages, its close boxes.
         const auto page = [](const texts::Language& language) {
             return QStringList{qText(language.copy),          qText(language.copyName),
@@ -307,8 +317,79 @@ private slots:
         QCOMPARE(Form3->pos(), place);
     }
 
+    void instructionsShowEveryLine_data() {
+        QTest::addColumn<bool>("tahoma");
+        QTest::newRow("with the fonts installed") << true;
+        QTest::newRow("without Tahoma") << false;
+    }
+    void instructionsShowEveryLine() {
+        // Each line of both instructions is on screen, or the box has a scroll bar to reach it.
+        QFETCH(bool, tahoma);
+        if (!tahoma) {
+            fixture.stop();
+            QFontDatabase::removeAllApplicationFonts();
+            fontsRemoved = true;
+            fixture.create();
+        }
+        for (TForm* form : std::initializer_list<TForm*>{Form2, Form3}) {
+            TMemo* memo = form->findChild<TMemo*>(QStringLiteral("Memo1"));
+            QVERIFY(memo);
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QTextCursor end(memo->document());
+            end.movePosition(QTextCursor::End);
+            const bool allShown = memo->viewport()->rect().contains(memo->cursorRect(end));
+            QVERIFY2(allShown || memo->verticalScrollBar()->isVisible(),
+                     qPrintable(form->windowTitle() + QStringLiteral(": the last line is hidden")));
+            memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
+            QVERIFY(memo->viewport()->rect().contains(memo->cursorRect(end)));
+            form->hide();
+        }
+    }
+
+    void answerLabelIsBold() {
+        // Drawn with more ink than the same caption in the regular weight.
+        if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+            QSKIP("Tahoma (fonts-wine) is not installed");
+        auto ink = [] {
+            const QImage image = Form1->Label3->grab().toImage();
+            int pixels = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() - c.green() > 60) ++pixels;
+                }
+            return pixels;
+        };
+        QVERIFY(QFontInfo(Form1->Label3->font()).family() == QStringLiteral("Tahoma"));
+        const int bold = ink();
+        QFont regular = Form1->Label3->font();
+        regular.setBold(false);
+        Form1->Label3->setFont(regular);
+        const int thin = ink();
+        QVERIFY2(bold >= thin * 5 / 4,
+                 qPrintable(QStringLiteral("%1 against %2 pixels").arg(bold).arg(thin)));
+    }
+
+    void answerLineMenuSpeaksTheWindowsLanguage() {
+        auto undoText = [] {
+            std::unique_ptr<QMenu> menu(Form1->Memo1->createStandardContextMenu());
+            // The caption, without the shortcut Qt appends after a tab.
+            return menu->actions().value(0)
+                       ? menu->actions().value(0)->text().section(QLatin1Char('\t'), 0, 0)
+                       : QString();
+        };
+        QCOMPARE(undoText(), QStringLiteral("&Undo"));
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QCOMPARE(undoText(), QStringLiteral("&Geri al"));
+        QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QTest::mouseClick(Form1->Image1, Qt::LeftButton);
+        QCOMPARE(undoText(), QStringLiteral("&Undo"));
+    }
+
 private:
     FormFixture fixture;
+    bool fontsRemoved = false;
 };
 
 QTEST_MAIN(TestLanguage)

@@ -29,6 +29,30 @@ private slots:
     void init() { QVERIFY(fixture.start()); }
     void cleanup() { fixture.stop(); }
 
+    void answerLineTextLinesUpWithItsLabel() {
+        // The answer's digits stand on the same line as "The Answer:", within the pixel that a
+        // Windows edit's own margin moves them.
+        FormFixture::clickCell(5);
+        QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
+        Form1->BitBtn33->setFocus();  // no caret in the picture
+        const QImage window = Form1->grab().toImage();
+        auto lowestInk = [&](QRect area, auto isInk) {
+            int lowest = -1;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (isInk(window.pixelColor(x, y))) lowest = y;
+            return lowest;
+        };
+        const int label =
+            lowestInk(Form1->Label3->geometry(), [](QColor c) { return c.red() - c.green() > 60; });
+        const QRect text(Form1->Memo1->viewport()->mapTo(Form1, QPoint(0, 0)),
+                         Form1->Memo1->viewport()->size());
+        const int digits = lowestInk(text, [](QColor c) { return c.lightness() < 100; });
+        QVERIFY(label > 0 && digits > 0);
+        QVERIFY2(qAbs(digits - label) <= 2,
+                 qPrintable(QStringLiteral("digits end at y=%1, the label at y=%2").arg(digits).arg(label)));
+    }
+
     void startState() {
         for (int cell = 1; cell <= 16; ++cell) {
             QVERIFY(Form1->coinButton(cell)->isVisible());

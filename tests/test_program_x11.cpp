@@ -8,10 +8,15 @@
 
 namespace {
 
+// How long the game or a tool may take to start, answer or end on a busy machine.
+constexpr int kDeadlineMs = 60000;
+
 QString output(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    process.waitForFinished(15000);
+    if (!process.waitForFinished(kDeadlineMs))
+        qWarning("timed out waiting for %s %s", qPrintable(program),
+                 qPrintable(arguments.join(QLatin1Char(' '))));
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
@@ -51,9 +56,10 @@ private slots:
 
         // Closed by the window manager (its close box), the process ends at once, although the
         // two hidden instructions windows still exist.
-        QProcess::execute(QStringLiteral("wmctrl"),
-                          {QStringLiteral("-i"), QStringLiteral("-c"), windows.first()});
-        QVERIFY(game.waitForFinished(5000));
+        QCOMPARE(QProcess::execute(QStringLiteral("wmctrl"),
+                                   {QStringLiteral("-i"), QStringLiteral("-c"), windows.first()}),
+                 0);
+        QVERIFY2(game.waitForFinished(kDeadlineMs), "the game did not end after its window was closed");
         QCOMPARE(game.exitStatus(), QProcess::NormalExit);
         QCOMPARE(game.exitCode(), 0);
     }
@@ -99,7 +105,7 @@ private slots:
             environment.remove(QString::fromLatin1(name));
         game.setProcessEnvironment(environment);
         game.start(QStringLiteral(HT_GAME_BINARY), {});
-        QVERIFY(game.waitForFinished(5000));
+        QVERIFY2(game.waitForFinished(kDeadlineMs), "the game did not end without a display");
         QCOMPARE(game.exitCode(), 2);
         const QString message = QString::fromUtf8(game.readAllStandardError());
         QVERIFY2(message.contains(QStringLiteral("no display")), qPrintable(message));

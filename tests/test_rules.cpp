@@ -178,14 +178,18 @@ private slots:
     void solvedTestMatchesAllTailsForEveryPosition() {
         Buttons b;
         for (std::uint32_t tails = 0; tails < 0x10000; ++tails) {
+            int heads = 0;
             for (int cell = 1; cell <= kCellCount; ++cell) {
                 const bool wantTails = tails & cellBit(cell);
+                heads += wantTails ? 0 : 1;
                 const bool frontShown = (frontFace(cell) == Face::Tails) == wantTails;
                 b.setShown(frontButton(cell), frontShown);
                 b.setShown(backButton(cell), !frontShown);
             }
             QCOMPARE(isSolved(b), tails == 0xFFFF);
             QCOMPARE(positionOf(b).tailsMask(), std::uint16_t(tails));
+            // What a screen reader is told after a click: how many coins still show heads.
+            QCOMPARE(positionOf(b).headsCount(), heads);
         }
     }
 

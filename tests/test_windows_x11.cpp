@@ -2,6 +2,7 @@
 // The windows under a real X server and window manager: placement, focus, and closing and
 // clicking through the X server itself (xdotool and wmctrl), where Qt's offscreen platform
 // would hide what the window manager does.
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +19,70 @@
 
 namespace {
 
+// How long a wait for the X server or the window manager may take on a busy machine.
+constexpr int kDeadlineMs = 30000;
+
+// Sees the X events Qt reads, so that a test can wait until what it caused has arrived: the
+// answer to a property change of its own (all input the X server took before it has then been
+// delivered too) and the window manager's close requests.
+class XEvents : public QAbstractNativeEventFilter {
+public:
+    void start() {
+        connection_ = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        sentinel_ = atom("_HT_TEST_SETTLE");
+        protocols_ = atom("WM_PROTOCOLS");
+        deleteWindow_ = atom("WM_DELETE_WINDOW");
+        qApp->installNativeEventFilter(this);
+    }
+
+    // Changes a property of the window and waits until Qt has read the change's notification.
+    bool roundTrip(const QWidget* window) {
+        const quint32 value = ++sent_;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window->winId(), sentinel_, XCB_ATOM_CARDINAL,
+                            32, 1, &value);
+        xcb_flush(connection_);
+        if (QTest::qWaitFor([&] { return seen_ == value; }, kDeadlineMs)) return true;
+        qWarning("timed out waiting for the X server to report a property change of the window");
+        return false;
+    }
+
+    qsizetype closeRequests(WId window) const { return closeRequests_.count(window); }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (change->atom == sentinel_) seen_ = sent_;
+            break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if (client->type == protocols_ && client->data.data32[0] == deleteWindow_)
+                closeRequests_ << client->window;
+            break;
+        }
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, qstrlen(name), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_atom_t sentinel_ = XCB_ATOM_NONE, protocols_ = XCB_ATOM_NONE, deleteWindow_ = XCB_ATOM_NONE;
+    quint32 sent_ = 0, seen_ = 0;
+    QList<WId> closeRequests_;
+};
+XEvents xEvents;
+
 bool run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
@@ -25,10 +90,17 @@ bool run(const QString& program, const QStringList& arguments) {
            process.exitCode() == 0;
 }
 
-// Asks the window manager to close a window, as its close box does.
+// Asks the window manager to close a window, as its close box does, and waits until the window
+// manager has passed the request on to the window. (Closed, the window may give up its X window,
+// so its id is read first.)
 bool closeByWindowManager(QWidget* window) {
-    return run(QStringLiteral("wmctrl"),
-               {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(window->winId())});
+    const WId id = window->winId();
+    const qsizetype before = xEvents.closeRequests(id);
+    if (!run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(id)}))
+        return false;
+    if (QTest::qWaitFor([&] { return xEvents.closeRequests(id) > before; }, kDeadlineMs)) return true;
+    qWarning("timed out waiting for the window manager to pass a close request (WM_DELETE_WINDOW) on");
+    return false;
 }
 
 // A real click through the X server at a point of a window.
@@ -41,12 +113,12 @@ bool clickAt(QWidget* window, QPoint point) {
 
 bool pressKey(const QString& key) { return run(QStringLiteral("xdotool"), {QStringLiteral("key"), key}); }
 
-// Lets the X server and the window manager deliver what they have queued.
-void settle() {
+// Waits until Qt has received and handled every event the X server queued for it so far (the
+// input of finished xdotool runs included).
+bool settle() {
+    if (!xEvents.roundTrip(Form1)) return false;
     QCoreApplication::processEvents();
-    run(QStringLiteral("xdotool"), {QStringLiteral("sleep"), QStringLiteral("0.2")});
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    return true;
 }
 
 // What the X server tells a client that watches the root window (as bench/centring.sh does with
@@ -175,6 +247,7 @@ private slots:
                      qgetenv("HT_TEST_DISPLAY") == qgetenv("DISPLAY"),
                  "runs only under scripts/with-x.sh (HT_TEST_DISPLAY names the display it started)");
         FormFixture::setUpOnce();
+        xEvents.start();
     }
     void init() { QVERIFY(fixture.start()); }
     void cleanup() { fixture.stop(); }
@@ -214,7 +287,7 @@ private slots:
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("7:2,4,7,10,11,12,13"));
         QTRY_VERIFY(Form1->Panel1->isVisible());
         QVERIFY(clickAt(Form1, FormFixture::cellCentre(1)));
-        settle();
+        QVERIFY(settle());
         QCOMPARE(Form1->Edit2->text(), QStringLiteral("7"));
     }
 
@@ -223,7 +296,7 @@ private slots:
         QTRY_COMPARE(Form1->Edit2->text(), QStringLiteral("1"));
         // The mouse gave BitBtn1 the focus before hiding it; Space must press nothing now.
         QVERIFY(pressKey(QStringLiteral("space")));
-        settle();
+        QVERIFY(settle());
         QCOMPARE(Form1->Edit2->text(), QStringLiteral("1"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1));
         QVERIFY(pressKey(QStringLiteral("Tab")));
@@ -260,7 +333,7 @@ private slots:
         QVERIFY(clickAt(Form1, Form1->Image1->geometry().center() + QPoint(0, 1)));
         QVERIFY(pressKey(QStringLiteral("space")));
         QVERIFY(closeByWindowManager(Form1));
-        settle();
+        QVERIFY(settle());
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
         QVERIFY(Form1->isVisible());
         QVERIFY(opened->isVisible());
@@ -285,13 +358,13 @@ private slots:
                                             QStringLiteral("100"), QStringLiteral("80")}));
         QTRY_VERIFY(opened->pos() != TForm::centredOn(opened->screen()->geometry(), opened->size()) &&
                     !frameIsCentred(opened));
-        settle();
+        QVERIFY(settle());
         const QPoint left = opened->pos();
         QVERIFY(closeByWindowManager(opened));
         QTRY_VERIFY(!opened->isVisible());
         QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
         QTRY_VERIFY(opened->isVisible());
-        settle();
+        QVERIFY(settle());
         QCOMPARE(opened->pos(), left);
     }
 
@@ -304,7 +377,7 @@ private slots:
         QTRY_VERIFY(!run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}));
         fixture.create();
         QVERIFY(QTest::qWaitForWindowExposed(Form1));
-        settle();
+        QVERIFY(settle());
         const QPoint unframed = Form1->pos();
         lateWindowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(lateWindowManager.waitForStarted());

@@ -48,6 +48,7 @@ std::string languageObject(const texts::Language& language) {
         {"heads", language.heads},
         {"tails", language.tails},
         {"solved", language.solved},
+        {"headsShown", language.headsShown},
         {"copy", language.copy},
         {"copyName", language.copyName},
         {"copied", language.copied},

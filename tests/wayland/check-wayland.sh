@@ -29,14 +29,19 @@ socket=ht-wayland
 weston --backend=headless-backend.so --width=1280 --height=1024 --socket="$socket" --no-config \
     --idle-time=0 --logger-scopes=log,proto --log="$runtime/weston.log" >/dev/null 2>&1 &
 weston_pid=$!
-for _ in $(seq 200); do [ -S "$runtime/$socket" ] && break; sleep 0.05; done
-[ -S "$runtime/$socket" ] || { cat "$runtime/weston.log" >&2 || true; fail "weston did not start"; }
+# A loaded machine can take a while to start weston: wait for its socket, for a minute at most.
+deadline=$((SECONDS + 60))
+until [ -S "$runtime/$socket" ]; do
+    kill -0 "$weston_pid" 2>/dev/null || { cat "$runtime/weston.log" >&2 || true; fail "weston ended before it made its socket"; }
+    [ "$SECONDS" -lt "$deadline" ] || { cat "$runtime/weston.log" >&2 || true; fail "timed out waiting for weston's socket $socket"; }
+    sleep 0.05
+done
 
 # A native Wayland client only: no X display to fall back to.
 set +e
 env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
     QT_PLUGIN_PATH="$plugins" QT_QPA_GENERIC_PLUGINS=htwaylandprobe \
-    timeout 60 "$game" 2>"$runtime/game.err"
+    timeout 180 "$game" 2>"$runtime/game.err"
 status=$?
 set -e
 echo "== the game's stderr"

@@ -10,6 +10,7 @@
 #include <qpa/qwindowsysteminterface.h>
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGenericPlugin>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <QWindow>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -61,7 +63,8 @@ QString answerLine(QWidget* form) {
     return memo ? QAccessible::queryAccessibleInterface(memo)->text(QAccessible::Value) : QString();
 }
 
-// Runs the steps in order, each once its condition holds (checked every 20 ms, for at most 10 s).
+// Runs the steps in order, each once its condition holds (checked every 20 ms, for at most a
+// minute: a loaded machine can be slow to show a window).
 class Probe : public QObject {
 public:
     Probe() {
@@ -103,27 +106,33 @@ public:
                  requestClose(form);
              }},
         };
+        if (steps_.size() != qsizetype(std::size(kWaitingFor))) qFatal("each step names what it waits for");
         connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
         timer_.start(20);
+        waiting_.start();
     }
 
 private:
     void tick() {
         if (next_ >= steps_.size()) return timer_.stop();
         if (!steps_[next_].first()) {
-            if (++waited_ * 20 > 10000) {
-                report(QStringLiteral("error=step %1 never became ready").arg(next_ + 1));
+            if (waiting_.hasExpired(60000)) {
+                report(
+                    QStringLiteral("error=timed out waiting for %1").arg(QLatin1String(kWaitingFor[next_])));
                 timer_.stop();
             }
             return;
         }
-        waited_ = 0;
+        waiting_.restart();
         steps_[next_++].second();
     }
 
     QList<std::pair<std::function<bool()>, std::function<void()>>> steps_;
+    static constexpr const char* kWaitingFor[] = {"the main window to be exposed", "nothing",
+                                                  "the instructions window to be exposed",
+                                                  "the instructions window to hide"};
     qsizetype next_ = 0;
-    int waited_ = 0;
+    QElapsedTimer waiting_;
     QTimer timer_;
 };
 

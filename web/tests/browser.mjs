@@ -7,6 +7,18 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+// How long a start, a load or a wait may take on a busy machine, in milliseconds.
+export const DEADLINE = 120000;
+
+// Rejects with a message naming what was awaited when `promise` takes longer than DEADLINE.
+export function within(promise, what) {
+    let timer;
+    const expired = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`timed out after ${DEADLINE} ms waiting for ${what}`)), DEADLINE);
+    });
+    return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
+}
+
 // Serves `site` on a port the system picks; resolves to { url, stop }.
 export function serve(site) {
     const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, '0'],
@@ -16,7 +28,7 @@ export function serve(site) {
         if (server.exitCode !== null || server.signalCode !== null) done();
         else { server.once('exit', done); server.kill(); }
     });
-    return new Promise((resolve, reject) => {
+    return within(new Promise((resolve, reject) => {
         let output = '';
         server.stdout.on('data', (chunk) => {
             output += chunk;
@@ -24,7 +36,7 @@ export function serve(site) {
             if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop });
         });
         server.on('exit', (code) => reject(new Error(`serve.py ended (${code}): ${output}`)));
-    });
+    }), 'serve.py to report its port').catch((error) => { server.kill(); throw error; });
 }
 
 // `extra`: more Chromium switches, for a browser that lacks something.
@@ -33,6 +45,8 @@ export async function launch(extra = []) {
     const browser = await puppeteer.launch({
         executablePath: process.env.HT_CHROMIUM || '/usr/bin/chromium',
         headless: true,
+        timeout: DEADLINE,
+        protocolTimeout: DEADLINE,
         // The page as a player sees it, the answer line's scroll bar included.
         ignoreDefaultArgs: ['--hide-scrollbars'],
         args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -48,8 +62,9 @@ export async function launch(extra = []) {
 // Opens the page and waits until the game module has wired the coins.
 export async function openPage(browser, url, viewport = { width: 800, height: 600 }) {
     const page = await browser.newPage();
+    page.setDefaultTimeout(DEADLINE);
     await page.setViewport(viewport);
-    await page.goto(url);
-    await page.waitForSelector('body[data-ready]');
+    await within(page.goto(url), `the page ${url} to load`);
+    await within(page.waitForSelector('body[data-ready]'), 'the game module to wire the coins (body[data-ready])');
     return page;
 }

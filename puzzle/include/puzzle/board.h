@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -64,6 +65,7 @@ public:
     void click(int cell) { tails_ ^= turnedBy(cell); }
     bool solved() const { return tails_ == kAllTails; }
     Face face(int cell) const { return (tails_ & cellBit(cell)) != 0 ? Face::Tails : Face::Heads; }
+    int headsCount() const { return kCellCount - std::popcount(tails_); }
     std::uint16_t tailsMask() const { return tails_; }
 
     friend bool operator==(Position, Position) = default;

@@ -27,8 +27,10 @@ struct Language {
     std::string_view coinName;  // a coin button's name, from its cell (%1) and its face (%2)
     std::string_view heads;
     std::string_view tails;
-    std::string_view solved;  // the answer line's description once the board is solved, and the
-                              // solved picture's name
+    std::string_view solved;      // the answer line's description once the board is solved, and the
+                                  // solved picture's name
+    std::string_view headsShown;  // told after a press and after Reset, with the number of coins
+                                  // still showing heads (%1)
 
     // The browser page's own texts: its copy button and what it says when the game cannot run.
     std::string_view copy;           // the copy button's caption

@@ -1,0 +1,518 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# What a blind player hears: Orca, Debian's screen reader, listens while a table of steps plays
+# the game by keyboard and by mouse in both languages; each step's words come from Orca's log.
+#
+# Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):
+#   scripts/with-x.sh dbus-run-session -- tests/orca_speech.py GAME_BINARY TEXTS_JSON
+# TEXTS_JSON is the build's texts/texts.json: the words the player must hear are taken from it
+# by name.
+# Orca starts with a home of its own and its debug log; it starts speech-dispatcher, whose dummy
+# module stands in for a voice. Keys and clicks go to the X server as a person's do (xdotool),
+# so Orca hears the keys too. Every utterance Orca sends to speech is a "SPEECH OUTPUT" line of
+# its log; the focus as Orca follows it is a "Changing locusOfFocus" line.
+#
+# Each step waits (with a deadline) until its words have been spoken and Orca's focus is where
+# the step leaves it. Once all steps have run, each step's utterances (from its action to the
+# next step's) are checked: every expected phrase spoken exactly once, no sentence spoken twice,
+# and nothing of the step before told again late. HT_ORCA_STEP_SECONDS changes the deadline;
+# the logs are kept after a failure, or always with HT_ORCA_KEEP_LOG=1.
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+
+STEP_SECONDS = float(os.environ.get("HT_ORCA_STEP_SECONDS", "30"))
+START_SECONDS = 120.0  # Orca's start, with its Python modules, on a loaded machine
+
+if len(sys.argv) != 3:
+    sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON")
+with open(sys.argv[2], encoding="utf-8") as texts_file:
+    TEXTS = json.load(texts_file)["languages"]
+
+
+def words(language):
+    """What the player hears in a language, by name from the texts."""
+    texts = TEXTS[language]
+    return {
+        "caption": texts["caption"], "answer": texts["answerLabel"], "reset": texts["reset"],
+        "instructions": texts["instructions"], "solved": texts["solved"],
+        # The status bar is named by its text without the spaces that place it.
+        "credit": texts["credit"].strip(),
+        "cell": texts["coinName"].replace("%1", "{cell}").replace("%2", "{face}"),
+        "heads": texts["heads"], "tails": texts["tails"],
+        "count": texts["headsShown"].replace("%1", "{count}"),
+        # Orca reads the instructions box's first line, as the box wraps it, as it opens.
+        "rules": " ".join(texts["instructionsText"].split()[:6]),
+    }
+
+
+ENGLISH, TURKISH = words("en"), words("tr")
+
+# Client coordinates of the main window's controls, from its layout.
+FLAGS = {"English": (386, 7), "Türkçe": (413, 7)}
+RESET_AT = (400, 25)
+INSTRUCTIONS_AT = (336, 17)
+
+
+class Board:
+    """The faces the coins show: the start position, and the row-and-column rule."""
+
+    def __init__(self):
+        self.faces = list("HHTH" "THTH" "TTTT" "HHHH")
+
+    def click(self, cell):
+        row, column = (cell - 1) // 4, (cell - 1) % 4
+        for other in range(16):
+            if other // 4 == row or other % 4 == column:
+                self.faces[other] = "T" if self.faces[other] == "H" else "H"
+
+
+def cell_centre(cell):
+    row, column = (cell - 1) // 4, (cell - 1) % 4
+    return 8 + 104 * column + 52, 41 + 104 * row + 52
+
+
+class OrcaLog:
+    """Orca's debug log as utterances and focus changes, read as it grows."""
+
+    SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'( ?)(?: voice=\w+)?(\{.*\})?$")
+    FOCUS = re.compile(r"ORCA: Changing locusOfFocus from .* to (?:\[(.*?) \| (.*)\]|None)\. Notify")
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.partial = ""
+        self.utterances = []  # (text, is a key's echo)
+        self.focus = None  # (role, name)
+        self.voiced = False  # whether speech-dispatcher has been given something to speak
+
+    def read(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                log.seek(self.offset)
+                chunk = log.read()
+                self.offset = log.tell()
+        except FileNotFoundError:
+            return
+        lines = (self.partial + chunk).split("\n")
+        self.partial = lines.pop()
+        for line in lines:
+            speech = self.SPEECH.search(line)
+            if speech:
+                # Keys and characters are logged with a space before the voice; sentences without.
+                self.utterances.append((speech.group(1).strip(), speech.group(2) == " "))
+                continue
+            if "SPEECH DISPATCHER: Speaking" in line:
+                self.voiced = True
+            focus = self.FOCUS.search(line)
+            if focus:
+                self.focus = (focus.group(1), focus.group(2)) if focus.group(1) else None
+
+
+class Session:
+    """Orca, then the game, in a home of their own."""
+
+    def __init__(self, binary):
+        self.root = tempfile.mkdtemp(prefix="ht-orca-")
+        home = self.root
+        runtime = os.path.join(home, "run")
+        prefs = os.path.join(home, "orca")
+        for folder in (runtime, prefs):
+            os.makedirs(folder, mode=0o700)
+        # speech-dispatcher has only its dummy module here, which needs a sound device to start:
+        # ALSA's null device is one.
+        speechd_config = os.path.join(home, "config", "speech-dispatcher")
+        os.makedirs(speechd_config)
+        with open(os.path.join(speechd_config, "speechd.conf"), "w") as config:
+            config.write('AudioOutputMethod "alsa"\n')
+        with open(os.path.join(home, ".asoundrc"), "w") as alsa:
+            alsa.write("pcm.!default { type null }\n")
+        # Orca flushes its debug log a line at a time, so each utterance can be waited for. It
+        # counts a key pressed twice within doubleClickTimeout (0.5 s) as a double press, timed
+        # when the key reaches it: on a loaded machine the two presses of "read status bar" have
+        # reached it 0.9 s apart, so the test gives them 3 s (its steps' commands are kept apart
+        # by other keys, which end a double press).
+        with open(os.path.join(prefs, "orca-customizations.py"), "w") as custom:
+            custom.write("import orca.debug\nimport orca.settings\n"
+                         "orca.debug.debugFile.reconfigure(line_buffering=True)\n"
+                         "orca.settings.doubleClickTimeout = 3.0\n")
+        self.environment = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime,
+                                XDG_CONFIG_HOME=os.path.join(home, "config"),
+                                XDG_DATA_HOME=os.path.join(home, "data"),
+                                XDG_CACHE_HOME=os.path.join(home, "cache"))
+        self.environment.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.log = OrcaLog(os.path.join(home, "orca-debug.log"))
+        self.orca = subprocess.Popen(["orca", "--replace", "-u", prefs, "--debug-file", self.log.path],
+                                     env=self.environment, stdout=subprocess.DEVNULL,
+                                     stderr=open(os.path.join(home, "orca.err"), "w"))
+        self.game = None
+        self.wait_for(lambda: self.spoken_since(0, "Screen reader on.") and self.log.voiced,
+                      "Orca's start ('Screen reader on.', given to speech-dispatcher)", START_SECONDS)
+        # Orca has turned the accessibility bus on: Qt joins it as for any screen reader.
+        self.game = subprocess.Popen([binary], env=self.environment)
+        self.window = self.wait_for(self.find_window, "the game's main window on the X server")
+
+    def wait_for(self, probe, what, seconds=None):
+        end = time.monotonic() + (seconds or STEP_SECONDS)
+        while True:
+            self.log.read()
+            found = probe()
+            if found:
+                return found
+            for process, name in ((self.orca, "Orca"), (self.game, "the game")):
+                if process and process.poll() is not None:
+                    raise AssertionError(f"{name} ended ({process.returncode}) while waiting for {what}")
+            if time.monotonic() > end:
+                raise AssertionError(f"timed out waiting for {what}")
+            time.sleep(0.02)
+
+    def spoken_since(self, start, phrase):
+        return any(phrase in text for text, echo in self.log.utterances[start:] if not echo)
+
+    def find_window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.game.pid)],
+                               capture_output=True, text=True).stdout.split()
+        for window in found:
+            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                  text=True).stdout.strip()
+            if name == ENGLISH["caption"]:
+                return window
+        return None
+
+    def main_window(self):
+        """The main window on the accessibility bus."""
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.game.pid:
+                for window in app:
+                    if window is not None and window.name in (ENGLISH["caption"], TURKISH["caption"]):
+                        return window
+        raise AssertionError("the main window is not on the accessibility bus")
+
+    def window_extents(self):
+        """A call the game itself answers (extents are never cached)."""
+        return self.main_window().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+    def close(self):
+        """Closes the game as the window manager does; returns its exit status."""
+        status = "not started"
+        if self.game:
+            subprocess.run(["wmctrl", "-i", "-c", self.window], check=False)
+            try:
+                status = self.game.wait(STEP_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.game.kill()
+                self.game.wait()
+                status = "still running after its window was closed"
+        self.orca.terminate()
+        try:
+            self.orca.wait(STEP_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.orca.kill()
+            self.orca.wait()
+        # Orca started speech-dispatcher; it would idle on for a while.
+        pid_file = os.path.join(self.root, "run", "speech-dispatcher", "pid", "speech-dispatcher.pid")
+        try:
+            with open(pid_file) as pid:
+                os.kill(int(pid.read().strip()), signal.SIGTERM)
+        except (OSError, ValueError):
+            pass
+        return status
+
+
+# --- the player ------------------------------------------------------------------------------
+
+
+class Player:
+    def __init__(self, session):
+        self.session = session
+        self.board = Board()
+        self.words = ENGLISH
+        self.clicks = []
+        self.command_sent = None  # when Orca was last given command keys
+
+    # What the step should leave Orca's focus on.
+    def on_window(self):
+        return ("frame", self.words["caption"])
+
+    def coin_name(self, cell):
+        face = self.words["heads"] if self.board.faces[cell - 1] == "H" else self.words["tails"]
+        return self.words["cell"].format(cell=cell, face=face)
+
+    def press_cell(self, cell):
+        self.board.click(cell)
+        self.clicks.append(cell)
+
+    # --- input, as a person gives it --------------------------------------------------------
+
+    def key(self, *keys):
+        """Keys the game acts on (Orca only echoes them)."""
+        if self.command_sent is not None:
+            self.settle_command()
+        subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
+
+    def command(self, *keys):
+        """Keys Orca takes for itself, such as Insert+KP_Enter."""
+        subprocess.run(["xdotool", "key", "--delay", "40", *keys], check=True)
+        self.command_sent = time.monotonic()
+
+    def settle_command(self):
+        # Qt asks the accessibility bus about each key before acting on it, gives each question
+        # 100 ms, and pairs answers with keys in the order they arrive: a late "Orca took it"
+        # for a command key can be paired with the next key, which is then lost. So the next
+        # key goes only once that deadline has passed and the game has answered a call since.
+        sent = self.command_sent
+        self.session.wait_for(lambda: time.monotonic() - sent > 0.15,
+                              "Qt's 100 ms deadline for the command keys' answers to pass")
+        self.session.window_extents()
+        self.command_sent = None
+
+    def click(self, point):
+        x, y = point
+        subprocess.run(["xdotool", "mousemove", "--window", self.session.window, str(x), str(y),
+                        "click", "1"], check=True)
+
+    def press_action(self, name):
+        """Presses a control through its accessible action, as a screen reader offers it."""
+        for child in self.session.main_window():
+            if child.name == name:
+                action = child.queryAction()
+                names = [action.getName(i) for i in range(action.nActions)]
+                action.doAction(names.index("Press"))
+                return
+        raise AssertionError(f"no control named '{name}' to press")
+
+
+class Step:
+    def __init__(self, what, act, expected, focus):
+        self.what = what
+        self.act = act  # player -> None
+        self.expected = expected  # player -> phrases, taken before the action
+        self.focus = focus  # player -> (role, name) after the action, or None to leave it be
+        self.phrases = []
+        self.start = 0
+        self.end = None
+        self.problems = []
+        self.told = set()  # the sentences that carried the step's phrases
+
+
+def steps_tab_to(target, backwards=False):
+    """Tab (or Shift+Tab) until Orca's focus is on the control named target(player)."""
+
+    def act(player):
+        # Each key has the step's deadline: on a loaded machine one Tab has taken 2 s.
+        key = "shift+Tab" if backwards else "Tab"
+        for _ in range(40):
+            before = player.session.log.focus
+            player.key(key)
+            player.session.wait_for(lambda: player.session.log.focus != before,
+                                    f"Orca's focus to move from {before} on {key}")
+            if player.session.log.focus == ("push button", target(player)):
+                return
+        raise AssertionError(f"40 presses of {key} never reached '{target(player)}'")
+
+    return act
+
+
+def keyboard_press(cell):
+    """Tab to the coin of the cell, then Space."""
+    return [
+        Step(f"Tab to cell {cell}", steps_tab_to(lambda p: p.coin_name(cell)),
+             lambda p: [p.coin_name(cell)], lambda p: ("push button", p.coin_name(cell))),
+        Step(f"Space on cell {cell}", lambda p: (p.key("space"), p.press_cell(cell)),
+             lambda p: after_press(p, cell), Player.on_window),
+    ]
+
+
+def after_press(player, cell):
+    # Worked out before the action on a copy, as the step's expected words are taken then.
+    board = Board()
+    board.faces = list(player.board.faces)
+    board.click(cell)
+    clicks = player.clicks + [cell]
+    heads = board.faces.count("H")
+    told = player.words["solved"] if heads == 0 else player.words["count"].format(count=heads)
+    # The pressed coin hides and the focus parks on the window, whose title Orca says first.
+    return [player.words["caption"], f"{len(clicks)}:" + ",".join(map(str, clicks)) + ". " + told]
+
+
+def mouse_press(cell):
+    return Step(f"click cell {cell}", lambda p: (p.click(cell_centre(cell)), p.press_cell(cell)),
+                lambda p: after_press(p, cell), Player.on_window)
+
+
+def reset_told(player):
+    told = player.words["count"].format(count=Board().faces.count("H"))
+    return [("0:. " if player.clicks else "") + told]
+
+
+def reset_step(by_mouse):
+    def act(player):
+        if by_mouse:
+            player.click(RESET_AT)
+        else:
+            player.key("space")
+        player.board = Board()
+        player.clicks = []
+
+    return Step("click Reset" if by_mouse else "Space on Reset", act, reset_told,
+                lambda p: ("push button", p.words["reset"]))
+
+
+def flag_step(name, words, by_mouse):
+    def act(player):
+        if by_mouse:
+            player.click(FLAGS[name])
+        else:
+            player.press_action(name)
+        player.words = words
+
+    how = "click" if by_mouse else "press action on"
+    return Step(f"{how} the {name} flag", act, lambda p: [name], None)
+
+
+def read_title():
+    return Step("Orca: read title (Insert+KP_Enter)", lambda p: p.command("Insert+KP_Enter"),
+                lambda p: [p.words["caption"]], None)
+
+
+def read_status_bar():
+    # A double press; its first press reads the title as well.
+    return Step("Orca: read status bar (Insert+KP_Enter twice)",
+                lambda p: p.command("Insert+KP_Enter", "Insert+KP_Enter"), lambda p: [p.words["credit"]], None)
+
+
+SOLVING = [2, 4, 7, 10, 11, 12, 13]
+
+def instructions_steps(by_mouse):
+    def open_(player):
+        if by_mouse:
+            player.click(INSTRUCTIONS_AT)
+        else:
+            player.key("space")
+
+    def close(player):
+        if by_mouse:
+            subprocess.run(["wmctrl", "-F", "-c", player.words["instructions"]], check=True)
+        else:
+            player.key("alt+F4")  # openbox closes the active window
+
+    how = "click" if by_mouse else "Space on"
+    steps = [] if by_mouse else [
+        Step("Tab to Instructions", steps_tab_to(lambda p: p.words["instructions"]),
+             lambda p: [p.words["instructions"]], lambda p: ("push button", p.words["instructions"]))]
+    return steps + [
+        Step(f"{how} Instructions", open_, lambda p: [p.words["rules"]],
+             lambda p: ("text", p.words["instructions"])),
+        Step("close the instructions" + (" (window manager)" if by_mouse else " (Alt+F4)"), close,
+             lambda p: [p.words["caption"], p.words["instructions"]],
+             lambda p: ("push button", p.words["instructions"])),
+    ]
+
+
+# Orca's commands (read title, read status bar) are one key pressed once or twice; two of them
+# are kept apart by another key, so that Orca does not count them as one double press.
+STEPS = [
+    Step("start", None, lambda p: [p.words["caption"], p.words["answer"]],
+         lambda p: ("text", p.words["answer"])),
+    # By keyboard: English, then Turkish, on to the win and Reset.
+    *keyboard_press(2),
+    read_title(),
+    *keyboard_press(4),
+    flag_step("Türkçe", TURKISH, by_mouse=False),
+    read_status_bar(),
+    *keyboard_press(7),
+    *keyboard_press(10),
+    read_title(),
+    *[step for cell in (11, 12, 13) for step in keyboard_press(cell)],
+    Step("Shift+Tab to Reset", steps_tab_to(lambda p: p.words["reset"], backwards=True),
+         lambda p: [p.words["reset"]], lambda p: ("push button", p.words["reset"])),
+    reset_step(by_mouse=False),
+    *instructions_steps(by_mouse=False),
+    # By mouse: Turkish, then English, on to the win and Reset.
+    mouse_press(5),
+    flag_step("English", ENGLISH, by_mouse=True),
+    mouse_press(5),
+    *[mouse_press(cell) for cell in SOLVING],
+    flag_step("Türkçe", TURKISH, by_mouse=True),
+    flag_step("English", ENGLISH, by_mouse=True),
+    reset_step(by_mouse=True),
+    *instructions_steps(by_mouse=True),
+    read_status_bar(),
+]
+
+
+def check(step, utterances, previous):
+    sentences = [text for text, echo in utterances if not echo]
+    step.told = {text for text in sentences if any(phrase in text for phrase in step.phrases)}
+    for phrase in step.phrases:
+        times = sum(phrase in text for text in sentences)
+        if times != 1:
+            step.problems.append(f"'{phrase}' spoken {times} times")
+    repeated = sorted({text for text in sentences if sentences.count(text) > 1})
+    if repeated:
+        step.problems.append(f"spoken twice: {repeated}")
+    if previous:
+        # A sentence this step also asks for (the window's title after each press) is no repeat.
+        late = sorted({text for text in sentences if text in previous.told
+                       and not any(phrase in text for phrase in step.phrases)})
+        if late:
+            step.problems.append(f"told again after the step before: {late}")
+
+
+def main():
+    session = None
+    status = None
+    try:
+        session = Session(sys.argv[1])
+        player = Player(session)
+        log = session.log
+        for step in STEPS:
+            step.phrases = step.expected(player)
+            step.start = 0 if step.act is None else len(log.utterances)
+            try:
+                if step.act:
+                    step.act(player)
+                want_focus = step.focus(player) if step.focus else log.focus
+                for phrase in step.phrases:
+                    session.wait_for(lambda: session.spoken_since(step.start, phrase), f"Orca to say '{phrase}'")
+                session.wait_for(lambda: log.focus == want_focus,
+                                 f"Orca's focus on {want_focus} (it is on {log.focus})")
+            except AssertionError as error:
+                step.problems.append(str(error))
+            step.end = len(log.utterances)
+    finally:
+        if session:
+            status = session.close()
+            session.log.read()
+    failures = 0
+    for number, step in enumerate(STEPS):
+        following = STEPS[number + 1].start if number + 1 < len(STEPS) else len(session.log.utterances)
+        heard = session.log.utterances[step.start:following]
+        if not step.problems:
+            check(step, heard, STEPS[number - 1] if number else None)
+        print(f"step: {step.what}")
+        print("    Orca: " + " ".join(f"'{text}'" for text, _ in heard))
+        if step.problems:
+            failures += 1
+            print("    FAIL " + "; ".join(step.problems))
+    print(f"{len(STEPS) - failures} of {len(STEPS)} steps heard as expected")
+    if status != 0:
+        print(f"FAIL the game ended with {status}")
+    if failures or status != 0 or os.environ.get("HT_ORCA_KEEP_LOG"):
+        print(f"Orca's debug log is kept in {session.log.path}")
+        return 1 if failures or status != 0 else 0
+    shutil.rmtree(session.root, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
