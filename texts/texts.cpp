@@ -37,6 +37,13 @@ const Language english{
     .tails = "tails",
     .solved = "Solved",
     .headsShown = "Coins showing heads: %1",
+    .copy = "Copy",
+    .copyName = "Copy the answer line",
+    .copied = "Copied",
+    .copyFailed = "Select and copy",
+    .noWebAssembly = "This browser cannot run the game: WebAssembly is switched off or missing.",
+    .loadFailed = "The game could not be loaded. Check the connection and reload the page.",
+    .close = "Close",
 };
 
 // The faces are named as the Turkish instructions name them: "yazı" is tails.
@@ -67,6 +74,13 @@ const Language turkish{
     .tails = "yazı",
     .solved = "Çözüldü",
     .headsShown = "Tura gösteren para sayısı: %1",
+    .copy = "Kopyala",
+    .copyName = "Cevap satırını kopyala",
+    .copied = "Kopyalandı",
+    .copyFailed = "Seçip kopyalayın",
+    .noWebAssembly = "Bu tarayıcı oyunu çalıştıramıyor: WebAssembly kapalı ya da yok.",
+    .loadFailed = "Oyun yüklenemedi. Bağlantıyı denetleyip sayfayı yeniden yükleyin.",
+    .close = "Kapat",
 };
 
 std::span<const Language* const> languages() {

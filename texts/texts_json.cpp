@@ -49,6 +49,13 @@ std::string languageObject(const texts::Language& language) {
         {"tails", language.tails},
         {"solved", language.solved},
         {"headsShown", language.headsShown},
+        {"copy", language.copy},
+        {"copyName", language.copyName},
+        {"copied", language.copied},
+        {"copyFailed", language.copyFailed},
+        {"noWebAssembly", language.noWebAssembly},
+        {"loadFailed", language.loadFailed},
+        {"close", language.close},
     };
     for (const auto& [name, value] : fields) out += "\n    " + quoted(name) + ": " + quoted(value) + ",";
     // Button n's spoken name at index n - 1, composed by the one function that composes it.

@@ -9,8 +9,8 @@ texts library and puzzle/), gives the texts of every language by name, each coin
 names, its cell and its face. Nothing of them is written a second time for the page: index.html
 is filled in from web/index.html, the pictures of resources/ become WebP (PNG for the flags),
 the coins' bottom-left colour transparent (as a coin button draws its glyph), and the free
-Tahoma is cut down to the characters the texts use. The texts only the page has are in
-web/texts.json; the app's name and description come from CMakeLists.txt. The CMake target `site` runs this.
+Tahoma is cut down to the characters the texts use. The app's name and description come from
+CMakeLists.txt. The CMake target `site` runs this.
 
 usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON
 """
@@ -220,8 +220,6 @@ def main():
     instructions_css = [instructions_geometry(forms / f"Unit{n}.ui") for n in (2, 3)]
     # The page starts in English, as the window does (forms/Unit1.cpp).
     start = languages["en"]
-    # The texts only the page shows (the copy button, the loading and failure messages).
-    page_texts = json.loads((source / "web" / "texts.json").read_text(encoding="utf-8"))
     app_name, description = project_facts(source / "CMakeLists.txt")
 
     # Fields "{{code.name}}" are a language's texts, "{{Control_name}}" a control's accessible
@@ -235,14 +233,11 @@ def main():
                                                   if key != "instructionsText"}
                                            for code, language in languages.items()}},
                             ensure_ascii=False).replace("</", "<\\/"),
-        "page_texts": json.dumps(page_texts, ensure_ascii=False).replace("</", "<\\/"),
         # In the page itself: a style sheet of its own would hold up the first paint.
         **{f"{sheet}_css": (source / "web" / f"{sheet}.css").read_text(encoding="utf-8")
            for sheet in ("style", "wide", "narrow")},
         "description": description,
         "theme_colour": THEME_COLOUR,
-        "copy": page_texts["en"]["copy"],
-        "copy_name": page_texts["en"]["copyName"],
     }
     for code, language in languages.items():
         for key, value in language.items():
@@ -258,7 +253,7 @@ def main():
         if key not in fields:
             sys.exit(f"web/index.html: unknown field {key}")
         value = fields[key]
-        raw = key in ("coins", "geometry", "texts", "page_texts") or key.endswith("_css")
+        raw = key in ("coins", "geometry", "texts") or key.endswith("_css")
         return value if raw else html.escape(value, quote=True)
 
     page = re.sub(r"\{\{([\w.]+)\}\}", fill, template)
@@ -270,8 +265,7 @@ def main():
     printable = "".join(chr(c) for c in range(0x20, 0x7F))
     every_text = "".join(value for language in languages.values()
                          for value in language.values() if isinstance(value, str))
-    page_text = "".join(value for column in page_texts.values() for value in column.values())
-    subset_fonts(site, printable + "×" + every_text + page_text)
+    subset_fonts(site, printable + "×" + every_text)
     # Last: it lists and fingerprints every other file.
     write_service_worker(source, site)
 

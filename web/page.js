@@ -9,7 +9,6 @@ const byId = (id) => document.getElementById(id);
 // with the coin buttons' spoken names (texts-json writes them from the desktop's texts library
 // and puzzle/).
 const { languages: texts } = JSON.parse(byId('texts').textContent);
-const pageTexts = JSON.parse(byId('page-texts').textContent);
 const board = byId('Board');
 const panel = byId('Panel1');
 const memo = byId('Memo1');
@@ -19,7 +18,7 @@ const copy = byId('Copy');
 
 const shownLanguage = () => (document.documentElement.lang === 'tr' ? 'tr' : 'en');
 const language = () => texts[shownLanguage()];
-const pageText = (key) => pageTexts[shownLanguage()][key];
+const pageText = (key) => language()[key];
 
 // The page's own texts follow the language shown: the copy button, and a failure message.
 function showPageTexts() {

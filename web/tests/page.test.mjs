@@ -427,6 +427,9 @@ describe('instructions', () => {
         assert.deepEqual(await openState(), [false, true]);
         assert.notEqual(await memo('Form3'), englishTexts.instructionsText);
         assert.ok((await memo('Form3')).includes('!'));
+        // Each close box is named in its window's language, as the caption is.
+        assert.deepEqual(await page.$$eval('dialog .close', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
+            [turkishTexts.close, englishTexts.close]);
         await page.click('#Form3 .close');
         assert.deepEqual(await openState(), [false, false]);
 
@@ -593,14 +596,14 @@ describe('accessibility', () => {
         await clickCell(page, SOLUTION[6]);
         await page.keyboard.press('Space');
         await clickCell(page, 1);
-        assert.deepEqual(await heard(), ['Solved']);
+        assert.deepEqual(await heard(), [englishTexts.solved]);
         assert.ok(JSON.stringify(await page.accessibility.snapshot()).includes('"Solved"'),
             'the accessibility tree has the announcement');
         await clickControl(page, 'BitBtn33');
         assert.equal(await page.$eval('#Announce', (e) => e.textContent), '');
         await clickControl(page, 'Image2');
         for (const cell of SOLUTION) await clickCell(page, cell);
-        assert.deepEqual(await heard(), ['Solved', 'Çözüldü']);
+        assert.deepEqual(await heard(), [englishTexts.solved, turkishTexts.solved]);
         await page.close();
     });
 
@@ -614,17 +617,17 @@ describe('accessibility', () => {
         await page.waitForSelector('body[data-ready]');
         for (const cell of [5, 12]) await clickCell(page, cell);
         const name = () => page.$eval('#Copy', (b) => [b.textContent, b.getAttribute('aria-label')]);
-        assert.deepEqual(await name(), ['Copy', 'Copy the answer line']);
+        assert.deepEqual(await name(), [englishTexts.copy, englishTexts.copyName]);
         await clickControl(page, 'Copy');
-        await page.waitForFunction(() => document.getElementById('Copy').textContent === 'Copied',
-            { timeout: 5000 });
+        await page.waitForFunction((text) => document.getElementById('Copy').textContent === text,
+            { timeout: 5000 }, englishTexts.copied);
         assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '2:5,12');
         await clickControl(page, 'Image2');
-        assert.deepEqual(await name(), ['Kopyalandı', 'Kopyalandı']);
+        assert.deepEqual(await name(), [turkishTexts.copied, turkishTexts.copied]);
         // The confirmation goes after a moment; the button is named again.
-        await page.waitForFunction(() => document.getElementById('Copy').textContent === 'Kopyala',
-            { timeout: 10000 });
-        assert.deepEqual(await name(), ['Kopyala', 'Cevap satırını kopyala']);
+        await page.waitForFunction((text) => document.getElementById('Copy').textContent === text,
+            { timeout: 10000 }, turkishTexts.copy);
+        assert.deepEqual(await name(), [turkishTexts.copy, turkishTexts.copyName]);
         await context.close();
     });
 });
@@ -666,10 +669,10 @@ describe('loading', () => {
         release((request) => request.abort());
         await page.waitForSelector('body[data-failed]');
         const text = () => page.$eval('#Message', (m) => (m.hidden ? '' : m.textContent));
-        assert.match(await text(), /could not be loaded/);
+        assert.equal(await text(), englishTexts.loadFailed);
         assert.equal(await page.$eval('#Message', (m) => m.getAttribute('role')), 'alert');
         await clickControl(page, 'Image2');
-        assert.match(await text(), /yüklenemedi/);
+        assert.equal(await text(), turkishTexts.loadFailed);
         assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
         await context.close();
     });
@@ -680,7 +683,7 @@ describe('loading', () => {
             const page = await jitless.browser.newPage();
             await page.goto(server.url);
             await page.waitForSelector('body[data-failed="noWebAssembly"]');
-            assert.match(await page.$eval('#Message', (m) => m.textContent), /WebAssembly/);
+            assert.equal(await page.$eval('#Message', (m) => m.textContent), englishTexts.noWebAssembly);
         } finally {
             await jitless.close();
         }
