@@ -188,10 +188,15 @@ def write_service_worker(source, site):
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    # Pictures drawn at two densities: the worker keeps the ones the page shows.
+    twins = [[name.replace("@2x.", "."), name] for name in files
+             if "@2x." in name and name.replace("@2x.", ".") in files]
+    paired = {name for pair in twins for name in pair}
     worker = (source / "web" / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("{{version}}", digest.hexdigest()[:16])
     # The page is asked for by its folder's address as well as by name.
-    worker = worker.replace("{{files}}", json.dumps(["./"] + files))
+    worker = worker.replace("{{files}}", json.dumps(["./"] + [f for f in files if f not in paired]))
+    worker = worker.replace("{{twins}}", json.dumps(twins))
     (site / "sw.js").write_text(worker, encoding="utf-8")
 
 

@@ -135,6 +135,15 @@ copy.addEventListener('click', async () => {
     copyTimer = setTimeout(() => { delete copy.dataset.state; showPageTexts(); }, 2000);
 });
 
+// Asked for after the first paint, so its bytes do not compete with the coins' on a slow link.
+async function loadSolvedPicture() {
+    await new Promise((painted) => requestAnimationFrame(() => setTimeout(painted)));
+    const image = byId('Image3');
+    image.srcset = image.dataset.srcset;
+    image.src = image.dataset.src;
+    await image.decode();
+}
+
 function fail(key) {
     message.dataset.key = key;
     message.hidden = false;
@@ -144,14 +153,21 @@ function fail(key) {
     document.body.dataset.failed = key;
 }
 
-// The offline copy; a browser without service workers (or a page opened from a file) plays
+// The offline copy, made once the game is playing and every picture has arrived: the worker
+// stores the site and, from the browser's cache, the pictures at this screen's density, which
+// only the page knows. A browser without service workers (or a page opened from a file) plays
 // online only.
-if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    addEventListener('load', () => {
-        navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
-            .then(() => { document.body.dataset.offline = ''; })
-            .catch((error) => console.warn('No offline copy:', error));
-    });
+function keepOffline() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+        .then((registration) => new Promise((stored, failed) => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = ({ data }) => (data.error ? failed(new Error(data.error)) : stored());
+            const pictures = [...new Set([...document.images].map((image) => image.currentSrc))].filter(Boolean);
+            registration.active.postMessage({ pictures }, [channel.port2]);
+        }))
+        .then(() => { document.body.dataset.offline = ''; })
+        .catch((error) => console.warn('No offline copy:', error));
 }
 
 if (typeof WebAssembly !== 'object') {
@@ -162,11 +178,13 @@ if (typeof WebAssembly !== 'object') {
         // The solved picture is in memory before the first click, so a win never shows an
         // empty board; one that cannot be decoded leaves the grey panel, as the desktop would.
         const [created] = await Promise.all([createGame(),
-            byId('Image3').decode().catch(() => undefined)]);
+            loadSolvedPicture().catch(() => undefined)]);
         game = created;
         board.removeAttribute('aria-busy');
         for (const cell of waiting) shownCoin(cell).click();
         document.body.dataset.ready = '';
+        if (document.readyState === 'complete') keepOffline();
+        else addEventListener('load', keepOffline, { once: true });
     } catch (error) {
         console.error(error);
         fail('loadFailed');

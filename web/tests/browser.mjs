@@ -68,3 +68,16 @@ export async function openPage(browser, url, viewport = { width: 800, height: 60
     await within(page.waitForSelector('body[data-ready]'), 'the game module to wire the coins (body[data-ready])');
     return page;
 }
+
+// Every response of a visit to `url` in `context` as [address, bytes over the wire], the offline
+// copy's own fetches included (named "… (offline copy)"), once the page has stored that copy.
+export async function visitBytes(context, page, url) {
+    await within(page.waitForSelector('body[data-offline]'), 'the offline copy (body[data-offline])');
+    const named = (entries, suffix) => entries.map(([address, size]) =>
+        [(address.replace(url, '') || '/') + suffix, size]);
+    const entries = () => [...performance.getEntriesByType('navigation'),
+        ...performance.getEntriesByType('resource')].map((entry) => [entry.name, entry.transferSize]);
+    const worker = await (await within(context.waitForTarget((target) => target.type() === 'service_worker'),
+        'the service worker')).worker();
+    return [...named(await page.evaluate(entries), ''), ...named(await worker.evaluate(entries), ' (offline copy)')];
+}

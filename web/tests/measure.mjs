@@ -2,7 +2,7 @@
 // Measures the browser version in headless Chromium (not a test: the numbers depend on the
 // machine): bytes of a first visit, first contentful paint, and one coin click's cost after
 // 0 and 10,000 clicks. usage: node measure.mjs SITE_DIR [RUNS]
-import { launch, openPage, serve } from './browser.mjs';
+import { launch, openPage, serve, visitBytes } from './browser.mjs';
 
 const site = process.argv[2];
 const runs = Number(process.argv[3] ?? 7);
@@ -11,27 +11,20 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const server = await serve(site);
 const chromium = await launch();
 try {
-    // A first visit: nothing cached, every response counted as it came over the wire.
+    // A first visit: a fresh profile each time (nothing cached, no offline copy), every response
+    // counted as it came over the wire, the offline copy's own fetches included.
     const paints = [];
     let bytes;
     for (let run = 0; run < runs; ++run) {
-        const page = await chromium.browser.newPage();
+        const context = await chromium.browser.createBrowserContext();
+        const page = await context.newPage();
         await page.setViewport({ width: 800, height: 600 });
-        const cdp = await page.createCDPSession();
-        await cdp.send('Network.enable');
-        await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
-        const urls = new Map();
-        const sizes = new Map();
-        cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
-        cdp.on('Network.loadingFinished', (e) => sizes.set(e.requestId, e.encodedDataLength));
-        await page.goto(server.url, { waitUntil: 'networkidle0' });
+        await page.goto(server.url);
         await page.waitForSelector('body[data-ready]');
         paints.push(await page.evaluate(() =>
             performance.getEntriesByName('first-contentful-paint')[0].startTime));
-        if (run === 0) {
-            bytes = [...sizes].map(([id, size]) => [urls.get(id).replace(server.url, '') || '/', size]);
-        }
-        await page.close();
+        if (run === 0) bytes = await visitBytes(context, page, server.url);
+        await context.close();
     }
     console.log('First visit, bytes transferred:');
     for (const [name, size] of bytes) console.log(`  ${String(size).padStart(7)}  ${name}`);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
-import { launch, openPage, serve } from './browser.mjs';
+import { launch, openPage, serve, visitBytes } from './browser.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
@@ -713,6 +713,23 @@ describe('loading', () => {
         } finally {
             await context.close();
             await own.stop();
+        }
+    });
+
+    test('a first visit at scale 1 fetches no scale-2 picture and stays within 150 KB', async () => {
+        const context = await chromium.browser.createBrowserContext();
+        try {
+            const page = await context.newPage();
+            await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+            await page.goto(server.url);
+            const bytes = await visitBytes(context, page, server.url);
+            const listing = bytes.map(([name, size]) => `${name} ${size}`).join('\n');
+            assert.deepEqual(bytes.filter(([name, size]) => name.includes('@2x') && size > 0), [], listing);
+            assert.ok(bytes.some(([name]) => name.startsWith('game.wasm (offline copy)')), listing);
+            const total = bytes.reduce((sum, [, size]) => sum + size, 0);
+            assert.ok(total <= 150 * 1024, `${total} bytes:\n${listing}`);
+        } finally {
+            await context.close();
         }
     });
 
