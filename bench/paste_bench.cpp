@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const double pasteMs = timer.nsecsElapsed() / 1e6;
 
+    // After the largest pastes a key in one long paragraph takes seconds in either box: fewer.
+    const int keyCount = text.size() > 5'000'000 ? 3 : 15;
     std::vector<double> keys;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < keyCount; ++i) {
         timer.restart();
         QTest::keyClick(edit, Qt::Key_X);
         edit->viewport()->repaint();
@@ -90,5 +92,5 @@ int main(int argc, char** argv) {
     }
     std::sort(keys.begin(), keys.end());
     std::printf("%.1f %.2f %ld\n", pasteMs, keys[keys.size() / 2], (residentKiB() - baseKiB) / 1024);
-    return edit->toPlainText().endsWith(text + QString(15, QLatin1Char('x'))) ? 0 : 1;
+    return edit->toPlainText().endsWith(text + QString(keyCount, QLatin1Char('x'))) ? 0 : 1;
 }

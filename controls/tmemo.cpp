@@ -52,6 +52,11 @@ private:
         const qreal margin = doc->documentMargin();
         QTextOption option = doc->defaultTextOption();
         option.setWrapMode(QTextOption::WrapAnywhere);
+        // The direction its first letter gives the block, found once: left to Qt ("auto"), it
+        // is looked for again at each line placed, through the whole text when the block has
+        // no letter (a long answer line of digits and commas), which made the layout quadratic.
+        // An empty block keeps "auto", where the caret follows the keyboard's direction.
+        if (block.length() > 1) option.setTextDirection(block.textDirection());
         QTextLayout* layout = block.layout();
         layout->setTextOption(option);
         // The view's width (textWidth() is private); the widest line, which may make this

@@ -303,6 +303,39 @@ private slots:
         QCOMPARE(lineStarts(memo), lineStarts(anywhere));
     }
 
+    void memoRunsEachParagraphInItsOwnDirection_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Hebrew") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd");
+        QTest::newRow("digits, then Hebrew") << QStringLiteral("12, 7 \u05e9\u05dc\u05d5\u05dd");
+        QTest::newRow("Latin") << QStringLiteral("Heads and tails");
+        QTest::newRow("digits and commas only") << QStringLiteral("1,12,7,16");
+        QTest::newRow("Hebrew, then a Latin paragraph")
+            << QStringLiteral("\u05e9\u05dc\u05d5\u05dd\nHeads, \u05e9\u05dc\u05d5\u05dd");
+    }
+    void memoRunsEachParagraphInItsOwnDirection() {
+        // Each paragraph reads in the direction of its first letter, as in Qt's own box: the
+        // caret at a paragraph's start stands where Qt's would.
+        QFETCH(QString, text);
+        TMemo memo;
+        QPlainTextEdit plain;
+        plain.setWordWrapMode(QTextOption::WrapAnywhere);
+        plain.document()->setDocumentMargin(1);
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &plain}) {
+            edit->resize(221, 60);
+            edit->show();
+        }
+        memo.setText(text);
+        plain.setPlainText(text);
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        for (QTextBlock block = memo.document()->firstBlock(); block.isValid(); block = block.next()) {
+            QTextCursor mine(memo.document());
+            mine.setPosition(block.position());
+            QTextCursor theirs(plain.document());
+            theirs.setPosition(block.position());
+            QCOMPARE(memo.cursorRect(mine).x(), plain.cursorRect(theirs).x());
+        }
+    }
+
     void memoShowsItsColours() {
         TMemo memo;
         QPalette palette = memo.palette();
