@@ -340,9 +340,14 @@ private slots:
         QCOMPARE(Form1->BitBtn34->text(), instructions);
 
         // The instructions window takes typing.
+        // The window manager hands the clicked window the keyboard in its own time; a key sent
+        // before that goes to the main window, which refuses it.
         QVERIFY(clickAt(opened, QPoint(60, 30)));
+        TMemo* memo = opened->findChild<TMemo*>();
+        QVERIFY(QTest::qWaitForWindowActive(opened, kDeadlineMs));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(memo), kDeadlineMs);
         QVERIFY(pressKey(QStringLiteral("x")));
-        QTRY_VERIFY(opened->findChild<TMemo*>()->text().contains(QLatin1Char('x')));
+        QTRY_VERIFY_WITH_TIMEOUT(memo->text().contains(QLatin1Char('x')), kDeadlineMs);
 
         // Closed by the window manager, it hides and gives the main window its input back.
         QVERIFY(closeByWindowManager(opened));
