@@ -17,6 +17,7 @@
 # next step's) are checked: every expected phrase spoken exactly once, no sentence spoken twice,
 # and nothing of the step before told again late. HT_ORCA_STEP_SECONDS changes the deadline;
 # the logs are kept after a failure, or always with HT_ORCA_KEEP_LOG=1.
+import fcntl
 import json
 import os
 import re
@@ -468,9 +469,26 @@ def check(step, utterances, previous):
             step.problems.append(f"told again after the step before: {late}")
 
 
+def orca_turn(seconds=400):
+    """Waits until no other run of this test on the machine has Orca, and holds the turn until
+    this process ends. Orca runs once per user on the whole machine, whatever the D-Bus session:
+    one started with --replace kills the other, so two suites run side by side take turns."""
+    lock = open(os.path.join(tempfile.gettempdir(), f"heads-tails-orca-{os.getuid()}.lock"), "w")
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return lock
+        except BlockingIOError:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out after {seconds} s waiting for another run's Orca to end")
+            time.sleep(0.2)
+
+
 def main():
     session = None
     status = None
+    turn = orca_turn()  # held until the process ends
     try:
         session = Session(sys.argv[1])
         player = Player(session)
