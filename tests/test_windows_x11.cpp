@@ -48,6 +48,15 @@ public:
 
     qsizetype closeRequests(WId window) const { return closeRequests_.count(window); }
 
+    // The window the X server sends key presses to (its input focus), where xdotool's keys go.
+    xcb_window_t inputFocus() const {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
+        free(reply);
+        return focus;
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -340,14 +349,27 @@ private slots:
         QCOMPARE(Form1->BitBtn34->text(), instructions);
 
         // The instructions window takes typing.
-        // The window manager hands the clicked window the keyboard in its own time; a key sent
-        // before that goes to the main window, which refuses it.
+        // The window manager hands the clicked window the keyboard in its own time, and Qt sends
+        // a key to the window it last heard had the keyboard: a key sent before both goes to the
+        // main window, which refuses it. Qt's own "active window" may have named the
+        // instructions window all along, so the X server is asked where keys go.
         QVERIFY(clickAt(opened, QPoint(60, 30)));
         TMemo* memo = opened->findChild<TMemo*>();
-        QVERIFY(QTest::qWaitForWindowActive(opened, kDeadlineMs));
+        QTRY_COMPARE_WITH_TIMEOUT(xEvents.inputFocus(), xcb_window_t(opened->winId()), kDeadlineMs);
+        QVERIFY(settle());
+        QVERIFY(opened->isActiveWindow());
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(memo), kDeadlineMs);
         QVERIFY(pressKey(QStringLiteral("x")));
-        QTRY_VERIFY_WITH_TIMEOUT(memo->text().contains(QLatin1Char('x')), kDeadlineMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            memo->text().contains(QLatin1Char('x')),
+            qPrintable(
+                QStringLiteral("no x typed: X input focus %1, instructions window %2, main window %3, "
+                               "Qt's focus window %4")
+                    .arg(xEvents.inputFocus())
+                    .arg(opened->winId())
+                    .arg(Form1->winId())
+                    .arg(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->winId() : 0)),
+            kDeadlineMs);
 
         // Closed by the window manager, it hides and gives the main window its input back.
         QVERIFY(closeByWindowManager(opened));
