@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The texts of both languages, written out exactly (the one place they are), and the language
 // switch and the instructions windows, on the offscreen platform.
+// Catches a wrong or untranslated text, a flag that rewrites the wrong texts, and an
+// instructions window in the wrong language.
 #include <QFontDatabase>
 #include <QMenu>
 #include <QScrollBar>
@@ -9,6 +11,7 @@
 #include <QTextBlock>
 #include <memory>
 
+#include "facts.h"
 #include "formfixture.h"
 #include "language.h"
 
@@ -228,7 +231,7 @@ private slots:
         QTest::addColumn<QList<int>>("cells");
         QTest::newRow("start") << QList<int>{};
         QTest::newRow("playing") << QList<int>{5, 12, 1};
-        QTest::newRow("solved") << QList<int>{2, 4, 7, 10, 11, 12, 13};
+        QTest::newRow("solved") << facts::solution();
     }
     void switchLeavesTheGameAlone() {
         QFETCH(QList<int>, cells);
