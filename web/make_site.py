@@ -9,10 +9,10 @@ texts library and puzzle/), gives the texts of every language by name, each coin
 names, its cell and its face. Nothing of them is written a second time for the page: index.html
 is filled in from web/index.html, the pictures of resources/ become WebP (PNG for the flags),
 the coins' bottom-left colour transparent (as a coin button draws its glyph), and the free
-Tahoma is cut down to the characters the texts use. The app's name and description come from
-CMakeLists.txt. The CMake target `site` runs this.
+Tahoma is cut down to the characters the texts use. The app's name and description are the ones
+CMakeLists.txt declares, given by CMake. The CMake target `site` runs this.
 
-usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON
+usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON APP_NAME DESCRIPTION
 """
 import hashlib
 import html
@@ -26,6 +26,7 @@ from pathlib import Path
 
 from PIL import Image
 
+RESOURCES = Path(__file__).resolve().parent.parent / "resources"
 FONT_DIR = Path("/usr/share/wine/fonts")
 FONT_LICENCE = Path("/usr/share/doc/fonts-wine/copyright")
 # The title bar's blue of the instructions windows, for the installed app's title bar; the page's
@@ -90,6 +91,12 @@ def picture(glyph_file):
     return Path(glyph_file.lstrip(":/")).stem
 
 
+def glyph_size(glyph_file):
+    """A glyph's size in pixels, read from its picture in resources/ (':/tails.bmp')."""
+    with Image.open(RESOURCES / glyph_file.lstrip(":/")) as image:
+        return image.size
+
+
 def coin_buttons(widgets, data, language):
     """The coin buttons in cell order, each cell's front button then its back one, as HTML, named
     in the given language: only one of a cell's two is ever shown, so Tab and a screen reader go
@@ -103,12 +110,13 @@ def coin_buttons(widgets, data, language):
         name = f"BitBtn{button['button']}"
         widget = coins[name]
         image = picture(string(widget, "glyphFile"))
+        width, height = glyph_size(string(widget, "glyphFile"))
         hidden = " hidden" if (prop(widget, "visible") is not None
                                and prop(widget, "visible").text == "false") else ""
         label = html.escape(language["coinNames"][button["button"] - 1], quote=True)
         lines.append(f'<button id="{name}" class="coin" data-cell="{button["cell"]}"'
                      f' aria-label="{label}"{hidden}>'
-                     f'<img src="{image}.webp" srcset="{image}@2x.webp 2x" width="101" height="101"'
+                     f'<img src="{image}.webp" srcset="{image}@2x.webp 2x" width="{width}" height="{height}"'
                      f' alt=""></button>')
     return "\n".join(lines)
 
@@ -154,14 +162,6 @@ def convert_pictures(resources, site):
     maskable = Image.new("RGBA", (512, 512), THEME_COLOUR)
     maskable.alpha_composite(icon.resize((320, 320), Image.LANCZOS), (96, 96))
     save_icon(maskable, "icon-maskable-512.png")
-
-
-def project_facts(path):
-    """The name and description declared once in CMakeLists.txt."""
-    text = Path(path).read_text(encoding="utf-8")
-    name = re.search(r'set\(HT_DISPLAY_NAME "([^"]*)"\)', text).group(1)
-    description = re.search(r'DESCRIPTION "([^"]*)"', text).group(1)
-    return name, description
 
 
 def write_manifest(site, name, description):
@@ -213,9 +213,10 @@ def subset_fonts(site, characters):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON")
+    if len(sys.argv) != 6:
+        sys.exit("usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON APP_NAME DESCRIPTION")
     source, site, data_file = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    app_name, description = sys.argv[4], sys.argv[5]
     site.mkdir(parents=True, exist_ok=True)
     data = json.loads(data_file.read_text(encoding="utf-8"))
     languages = data["languages"]
@@ -225,7 +226,6 @@ def main():
     instructions_css = [instructions_geometry(forms / f"Unit{n}.ui") for n in (2, 3)]
     # The page starts in English, as the window does (forms/Unit1.cpp).
     start = languages["en"]
-    app_name, description = project_facts(source / "CMakeLists.txt")
 
     # Fields "{{code.name}}" are a language's texts, "{{Control_name}}" a control's accessible
     # name in the window description; the rest are written here.
@@ -251,6 +251,8 @@ def main():
     for name, _, widget, _ in widgets:
         if string(widget, "accessibleName") is not None:
             fields[f"{name}_name"] = string(widget, "accessibleName")
+        if prop(widget, "geometry") is not None:
+            fields[f"{name}_width"], fields[f"{name}_height"] = (str(n) for n in rect(widget)[2:])
     template = (source / "web" / "index.html").read_text(encoding="utf-8")
 
     def fill(match):
