@@ -124,7 +124,7 @@ private slots:
             FormFixture::clickCell(cell);
         }
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("7:13,2,11,4,10,7,12"));
-        QCOMPARE(Form1->Memo1->fontColor(), QColor(0, 128, 0));
+        QCOMPARE(Form1->Memo1->fontColor(), Form1->Memo1->property("solvedFontColor").value<QColor>());
         QVERIFY(Form1->Panel1->isVisible());
         // The overlay is on top: every coin centre now belongs to the solved picture.
         for (int cell = 1; cell <= 16; ++cell)
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(Form1->Memo1->text(), solvedLine);
         QCOMPARE(facesOnScreen(), QStringLiteral("TTTT/TTTT/TTTT/TTTT"));
         QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(Form1->Memo1->fontColor(), QColor(0, 128, 0));
+        QCOMPARE(Form1->Memo1->fontColor(), Form1->Memo1->property("solvedFontColor").value<QColor>());
     }
 
     void keyboardPlay() {

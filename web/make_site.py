@@ -86,6 +86,25 @@ def geometry_css(widgets, form_width):
     return "\n".join(rules)
 
 
+def colour(widget, name):
+    """A colour property of the window description as CSS (#rrggbb), or None."""
+    node = prop(widget, name)
+    return None if node is None else "#" + "".join(
+        f"{int(node.find(c).text):02x}" for c in ("red", "green", "blue"))
+
+
+def colours_css(widgets):
+    """Each control's font colour, and the answer line's when solved, as the window description
+    gives them: before style.css, which may depart from one where the page needs it."""
+    rules = []
+    for name, _, widget, _ in widgets:
+        if colour(widget, "fontColor"):
+            rules.append(f"#{name}{{color:{colour(widget, 'fontColor')}}}")
+        if colour(widget, "solvedFontColor"):
+            rules.append(f"#{name}.solved{{color:{colour(widget, 'solvedFontColor')}}}")
+    return "\n".join(rules)
+
+
 def picture(glyph_file):
     """':/tails.bmp' → 'tails'."""
     return Path(glyph_file.lstrip(":/")).stem
@@ -232,6 +251,7 @@ def main():
     fields = {
         "coins": coin_buttons(widgets, data, start),
         "geometry": geometry_css(widgets, form_width) + "\n" + "\n".join(instructions_css),
+        "colours": colours_css(widgets),
         # What page.js switches between; the instructions texts stand in their dialogs already.
         "texts": json.dumps({"buttonCount": data["buttonCount"],
                              "languages": {code: {key: value for key, value in language.items()
@@ -260,7 +280,7 @@ def main():
         if key not in fields:
             sys.exit(f"web/index.html: unknown field {key}")
         value = fields[key]
-        raw = key in ("coins", "geometry", "texts") or key.endswith("_css")
+        raw = key in ("coins", "geometry", "colours", "texts") or key.endswith("_css")
         return value if raw else html.escape(value, quote=True)
 
     page = re.sub(r"\{\{([\w.]+)\}\}", fill, template)
