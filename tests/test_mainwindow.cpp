@@ -212,7 +212,8 @@ private slots:
         // A glyph is drawn in the middle of its button.
         auto glyphOrigin = [&heads](int cell) {
             const QRect button = Form1->coinButton(cell)->geometry();
-            return button.topLeft() + QPoint(button.width() - heads.width(), button.height() - heads.height()) / 2;
+            return button.topLeft() +
+                   QPoint(button.width() - heads.width(), button.height() - heads.height()) / 2;
         };
 
         QImage shot = Form1->grab().toImage();

@@ -278,7 +278,8 @@ private:
         if (Form1->Edit1->text() != model.sequence) return fail("sequence field");
         if (!model.lineEdited && Form1->Memo1->text() != model.line) return fail("answer line");
         const QColor colour = Form1->Memo1->fontColor();
-        if ((colour == Form1->Memo1->property("solvedFontColor").value<QColor>()) != model.solved) return fail("answer line colour");
+        if ((colour == Form1->Memo1->property("solvedFontColor").value<QColor>()) != model.solved)
+            return fail("answer line colour");
         if (Form1->Panel1->isVisibleTo(Form1) != model.solved) return fail("solved picture");
         const texts::Language& language = model.turkish ? texts::turkish : texts::english;
         if (Form1->Label3->text() != qText(language.answerLabel) ||

@@ -338,7 +338,8 @@ private slots:
             std::vector<int> cells;
             if (seed % 2 == 0) {
                 for (const int cell : facts::solution()) cells.push_back(cell);
-                for (int pair = anyLength(random) % 4; pair > 0; --pair) cells.insert(cells.end(), 2, anyCell(random));
+                for (int pair = anyLength(random) % 4; pair > 0; --pair)
+                    cells.insert(cells.end(), 2, anyCell(random));
                 std::shuffle(cells.begin(), cells.end(), random);
             } else {
                 for (int length = anyLength(random); length > 0; --length) cells.push_back(anyCell(random));
