@@ -8,7 +8,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath -m "${1:?usage: HT_FACTS=FACTS_JSON run.sh BUILD_DIR}")
-: "${HT_FACTS:?HT_FACTS must name the desktop build's tests/facts.json}"
+: "${HT_FACTS:?HT_FACTS must name tests/facts.json of the desktop build}"
 "$here/../build.sh" "$build"
 cd "$here"
 if [ ! -e node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]
