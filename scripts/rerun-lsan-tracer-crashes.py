@@ -24,7 +24,7 @@ OTHER_FAILURE = re.compile(r"ERROR: (?:Address|Leak|UndefinedBehavior)Sanitizer|
                            re.MULTILINE)
 # One test's record in ctest's LastTest.log: its name, its output and how it ended.
 RECORD = re.compile(r'^\d+/\d+ Test: (?P<name>\S+)\n.*?^Output:\n-+\n(?P<output>.*?)<end of output>\n'
-                    r'Test time = .*?\n(?P<status>.*?)\n"(?P=name)" end time', re.MULTILINE | re.DOTALL)
+                    r'.*?^Test (?P<status>\w+)\.\n"(?P=name)" end time', re.MULTILINE | re.DOTALL)
 
 
 def main():
@@ -38,7 +38,7 @@ def main():
     rerun, other = [], []
     for name in failed:
         record = records.get(name)
-        tracer_only = (record is not None and record["status"] == "Test Failed."
+        tracer_only = (record is not None and record["status"] == "Failed"
                        and all(line.search(record["output"]) for line in TRACER_CRASH)
                        and not OTHER_FAILURE.search(record["output"]))
         (rerun if tracer_only else other).append(name)
