@@ -42,14 +42,12 @@ configure_test_build="cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWi
 cmake --build build-test -j $jobs"
 
 if [ -n "$quick" ]; then
-    stage "The suite without X, accessibility bus, compositor or browser" "$configure_test_build
+stage "The suite without X, accessibility bus, compositor or browser" "$configure_test_build
 ctest --test-dir build-test --output-on-failure -j $jobs --no-tests=error -LE 'x11|web|wayland'" build-test
 else
-    stage "The suite" "$configure_test_build
+stage "The suite" "$configure_test_build
 ctest --test-dir build-test --output-on-failure -j $jobs --no-tests=error" build-test
-fi
 
-if [ -z "$quick" ]; then
 # HT_FUZZ_SECONDS is read from the environment on each run (default 20), not kept in the cache.
 stage "The answer-line fuzzer, built by clang with libFuzzer and its sanitizers" "
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
