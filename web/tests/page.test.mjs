@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
-import { DEADLINE, launch, openPage, serve, visitBytes, within } from './browser.mjs';
+import { DEADLINE, launch, openPage, serve, visitBytes } from './browser.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
@@ -763,6 +763,7 @@ describe('loading', () => {
         async () => {
             const context = await chromium.browser.createBrowserContext();
             const page = await context.newPage();
+            page.setDefaultTimeout(DEADLINE);
             await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
             await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 3G']);
             // The solved picture is held back until the test lets it come.
@@ -1093,6 +1094,7 @@ describe('updates', () => {
         const context = await chromium.browser.createBrowserContext();
         try {
             const page = await context.newPage();
+            page.setDefaultTimeout(DEADLINE);
             await page.setViewport({ width: 800, height: 600 });
             await page.goto(own.url);
             await page.waitForSelector('body[data-offline]');
@@ -1107,7 +1109,7 @@ describe('updates', () => {
             edit('index.html', (text) => text.replace('<head>', '<head>\n<meta name="generator" content="next">'));
             edit('sw.js', (text) => text.replace("const CACHE = 'heads-tails-", "const CACHE = 'heads-tails-next-"));
             await page.reload();
-            await within(page.waitForSelector('meta[name="generator"][content="next"]'), 'the new version');
+            await page.waitForSelector('meta[name="generator"][content="next"]');
             await page.waitForSelector('body[data-ready]');
             assert.deepEqual(await gameState(page), before);
         } finally {
