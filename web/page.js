@@ -48,7 +48,7 @@ function showLanguage(language) {
 }
 // Each flag shows the language it is marked with.
 for (const flag of document.querySelectorAll('.flag'))
-    flag.addEventListener('click', () => { showLanguage(texts[flag.lang]); saveGame(); });
+    flag.addEventListener('click', () => { showLanguage(texts[flag.lang]); scheduleSave(); });
 
 // A modal dialog makes the rest of the page inert, as the disabled main window is; closing only
 // hides it, so its text keeps the player's edits.
@@ -108,7 +108,7 @@ function afterMove() {
     if (solved && !announce.textContent) announce.textContent = language().solved;
     if (!solved && announce.textContent) announce.textContent = '';
     coverBoard(solved);
-    saveGame();
+    scheduleSave();
 }
 
 // While the solved picture is shown, the coins under it are neither tab stops nor in the
@@ -155,6 +155,7 @@ function gameState() {
 let saveTimer;
 function saveGame() {
     clearTimeout(saveTimer);
+    saveTimer = undefined;
     if (!restored) return;
     try {
         sessionStorage.setItem(SAVED_GAME, JSON.stringify(gameState()));
@@ -163,8 +164,12 @@ function saveGame() {
         console.warn('The game could not be saved:', error);
     }
 }
-// Typing is saved once it pauses, and always before the page goes away.
-memo.addEventListener('input', () => { clearTimeout(saveTimer); saveTimer = setTimeout(saveGame, 500); });
+// At most four times a second, so that a click's cost does not grow with the game's length, and
+// always before the page goes away (hidden first, when the browser discards it).
+function scheduleSave() {
+    saveTimer ??= setTimeout(saveGame, 250);
+}
+memo.addEventListener('input', scheduleSave);
 addEventListener('pagehide', saveGame);
 document.addEventListener('visibilitychange', () => { if (document.hidden) saveGame(); });
 

@@ -26,7 +26,8 @@ try {
             const page = await context.newPage();
             await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
             await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 3G']);
-            await page.goto(server.url, { waitUntil: 'commit' });
+            // Not awaited: the taps begin as soon as there is a coin to tap.
+            const loaded = page.goto(server.url, { waitUntil: 'load' });
             await page.waitForSelector('#BitBtn7');
             for (;;) {
                 const answered = await page.evaluate(() => {
@@ -38,6 +39,7 @@ try {
                 if (answered) { times.push(answered); break; }
                 await new Promise((next) => setTimeout(next, 50));
             }
+            await loaded;
             await context.close();
         }
         console.log(`Slow 3G, 360 × 640 at scale 3: a tap answered ${times.map((t) => (t / 1000).toFixed(1)).join(', ')} s after the load began`);

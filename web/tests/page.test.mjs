@@ -306,7 +306,8 @@ describe('keyboard', () => {
             for (let i = fromColumn; i > column; --i) await key('ArrowLeft');
             assert.equal(await focusedCell(page), cell, `the arrows reach cell ${cell}`);
             await key('Space');
-            assert.equal(await focusedCell(page), cell, `the focus stays on cell ${cell}`);
+            // The winning press sends the focus out from under the solved picture.
+            if (cell !== SOLUTION.at(-1)) assert.equal(await focusedCell(page), cell, `the focus stays on cell ${cell}`);
             at = cell;
         }
         assert.equal(await answer(page), `7:${SOLUTION.join(',')}`);
@@ -314,6 +315,7 @@ describe('keyboard', () => {
         // 7 presses and the shortest arrow paths from cell 1 through 2, 4, 7, 10, 11, 12, 13.
         assert.equal(presses, 7 + (1 + 2 + 2 + 2 + 1 + 1 + 4));
         // The arrows stop at the board's edges, Home and End go to its corners.
+        await clickControl(page, 'BitBtn33');
         await page.focus('.coin[data-cell="1"]:not([hidden])');
         await page.keyboard.press('ArrowUp');
         await page.keyboard.press('ArrowLeft');
