@@ -178,13 +178,17 @@ function clearFields() {
     for (const field of document.querySelectorAll('input, textarea')) field.value = field.defaultValue;
 }
 
+// The saved state if it has every field and a language the page has; undefined if there is none
+// (or storage is refused), null if it cannot be read.
 function readSavedGame() {
     try {
-        const state = JSON.parse(sessionStorage.getItem(SAVED_GAME));
+        const saved = sessionStorage.getItem(SAVED_GAME);
+        if (saved === null) return undefined;
+        const state = JSON.parse(saved);
         const strings = ['language', 'count', 'sequence', 'answer'].every((key) => typeof state?.[key] === 'string');
         return strings && Object.hasOwn(texts, state.language) && Array.isArray(state.board) ? state : null;
-    } catch {
-        return null;
+    } catch (error) {
+        return error instanceof SyntaxError ? null : undefined;
     }
 }
 
@@ -207,7 +211,7 @@ function restoreGame() {
             game.resetClick();
             clearFields();
         }
-    } else if (state !== null || sessionStorage.getItem(SAVED_GAME) !== null) {
+    } else if (state !== undefined) {
         console.warn('The saved game cannot be read; starting afresh.');
     }
     restored = true;
