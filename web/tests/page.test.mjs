@@ -566,6 +566,8 @@ describe('accessibility', () => {
         { width: 1024, height: 768 },
         { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
         { width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+        { width: 640, height: 360, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+        { width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
     ];
     for (const viewport of viewports) {
         test(`axe finds nothing at ${viewport.width} × ${viewport.height}, in either language, with a dialog open or solved`,
