@@ -135,7 +135,7 @@ private slots:
         QTest::newRow("cell 1") << QList<int>{1} << "TTHT/HHTH/HTTT/THHH";
         QTest::newRow("cell 16") << QList<int>{16} << "HHTT/THTT/TTTH/TTTT";
         QTest::newRow("cell 6") << QList<int>{6} << "HTTH/HTHT/THTT/HTHH";
-        QTest::newRow("cell 1 twice") << QList<int>{1, 1} << "HHTH/THTH/TTTT/HHHH";
+        QTest::newRow("cell 1 twice") << QList<int>{1, 1} << facts::startFaces();
         QTest::newRow("cells 6 then 11") << QList<int>{6, 11} << "HTHH/HTTT/HTHH/HTTH";
     }
     void clickTurnsItsRowAndColumn() {
