@@ -129,7 +129,8 @@ private:
             if (end < text.size()) {
                 const int at = breaks.lastAtOrBefore(start, end);
                 if (at > start && at < end)
-                    shift = (width - endLineAt(line, text, start, at, width, option)) * shiftShare;
+                    shift = (width - endLineAt(line, text, start, at, width, option, shiftShare == 0)) *
+                            shiftShare;
             }
             line.setPosition(QPointF(margin + shift, y));
             y += line.height();
@@ -145,13 +146,19 @@ private:
     // width of its text up to there, in logical order (setNumColumns counts glyphs, not
     // characters). Returns the width it was given.
     qreal endLineAt(QTextLine& line, const QString& text, int start, int at, qreal width,
-                    const QTextOption& option) {
-        // Read left to right, the text up to `at` ends where the character at `at` starts;
-        // otherwise its width is measured on its own (the line may be mixed, its pieces apart).
-        qreal narrow = leftToRightOnly(text, start, at)
-                           ? line.cursorToX(at) - line.cursorToX(start)
-                           : QFontMetricsF(document()->defaultFont())
-                                 .horizontalAdvance(text.mid(start, at - start), option);
+                    const QTextOption& option, bool alignedLeft) {
+        // Read left to right, the text up to `at` ends where the character at `at` starts (the
+        // line, not yet placed, starts at 0 when aligned left, as it is unless the option says
+        // otherwise); otherwise its width is measured on its own (the line may be mixed, its
+        // pieces apart). Each cursorToX lays the whole line out again: once is enough.
+        qreal narrow = 0;
+        if (!leftToRightOnly(text, start, at))
+            narrow = QFontMetricsF(document()->defaultFont())
+                         .horizontalAdvance(text.mid(start, at - start), option);
+        else if (alignedLeft)
+            narrow = line.cursorToX(at);
+        else
+            narrow = line.cursorToX(at) - line.cursorToX(start);
         narrow += 0.25;
         // The measure may differ from the line's by a glyph's overhang: a few steps mend it.
         for (int step = 0; step < 8; ++step) {
