@@ -4,10 +4,10 @@
 #include "Unit1.h"
 
 #include <QAccessible>
-#include <algorithm>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <algorithm>
 
 #include "instructions.h"
 #include "language.h"

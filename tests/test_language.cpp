@@ -83,7 +83,8 @@ const std::map<QString, Shown> kShown{
           QString(),
           QStringLiteral("Each time you click on a coin, the number of its location will be shown in the "),
           QStringLiteral("answer section which is on the top of the program interface. This will be your "),
-          QString::fromUtf8("answer. You can copy this answer and paste it into the “Answering form” at the "),
+          QString::fromUtf8(
+              "answer. You can copy this answer and paste it into the “Answering form” at the "),
           QStringLiteral("site."),
           QStringLiteral("(The answers in another formats will be invalid!)"),
           QString(),
@@ -108,7 +109,8 @@ const std::map<QString, Shown> kShown{
           QString::fromUtf8("arayüzünün üst kısmında yer alan cevap bölümünde gösterilecek ve işlemi "),
           QString::fromUtf8(
               "sonuçlandırdığınızda oluşacak ifade sizin cevabınız olacaktır. Bu cevabı  kopyalayıp, "),
-          QString::fromUtf8("sitedeki \"Cevap Giriş Formu\"na yapıştırabilirsiniz. (Başka formattaki cevaplar "),
+          QString::fromUtf8(
+              "sitedeki \"Cevap Giriş Formu\"na yapıştırabilirsiniz. (Başka formattaki cevaplar "),
           QString::fromUtf8("geçersiz sayılacaktır!)"),
           QString(),
           QString::fromUtf8("Uyarı: Sadece \"en az tıklama sayısına sahip cevaplar\" puan alacaktır!"),
@@ -164,11 +166,13 @@ private slots:
             listed.insert(code);
             QVERIFY2(kShown.contains(code), qPrintable(code + QStringLiteral(" has no row in kShown")));
             QCOMPARE(windowTexts(*language), shown(*language).window);
-            QCOMPARE(qText(language->instructionsText).split(QLatin1Char('\n')), shown(*language).instructionsLines);
+            QCOMPARE(qText(language->instructionsText).split(QLatin1Char('\n')),
+                     shown(*language).instructionsLines);
             QCOMPARE(qText(language->name), shown(*language).name);
         }
         for (const auto& [code, row] : kShown)
-            QVERIFY2(listed.contains(code), qPrintable(code + QStringLiteral(" is in kShown, not in the list")));
+            QVERIFY2(listed.contains(code),
+                     qPrintable(code + QStringLiteral(" is in kShown, not in the list")));
         // The game starts in the list's first language, English.
         QCOMPARE(texts::languages().front(), &texts::english);
         QCOMPARE(texts::findLanguage("tr"), &texts::turkish);
@@ -190,8 +194,9 @@ private slots:
             QVERIFY(other->instructions != language.instructions);  // the record of the language shown
             QVERIFY(other->instructionsWindow != language.instructionsWindow);
         }
-        QVERIFY2(isInstructionsLayout(language.instructionsLayout),
-                 qPrintable(qText(language.instructionsLayout) + QStringLiteral(" is no window description")));
+        QVERIFY2(
+            isInstructionsLayout(language.instructionsLayout),
+            qPrintable(qText(language.instructionsLayout) + QStringLiteral(" is no window description")));
         // Its flag is among the game's pictures, at both densities.
         QString file = QStringLiteral(":/") + qText(language.flag);
         QCOMPARE(QImage(file).size(), QSize(24, 16));
@@ -244,20 +249,24 @@ private slots:
             for (TImage* other : Form1->flags())
                 if (other != flag) QVERIFY(!other->geometry().intersects(place));
             for (QWidget* control : Form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (control == flag || !control->isVisible() || Form1->flags().end() != std::ranges::find(Form1->flags(), control))
+                if (control == flag || !control->isVisible() ||
+                    Form1->flags().end() != std::ranges::find(Form1->flags(), control))
                     continue;
-                if (control == Form1->StatusBar1) {
+                if (control == Form1->StatusBar1 && control->geometry().intersects(place)) {
                     for (const texts::Language* language : texts::languages()) {
                         const QString credit = qText(language->credit);
-                        const int words = Form1->StatusBar1->fontMetrics().horizontalAdvance(
-                            credit.left(credit.size() - credit.trimmed().size()));
-                        QVERIFY2(place.right() < words, qPrintable(flag->accessibleName() + QStringLiteral(" covers the credit line")));
+                        const int words = control->x() + control->fontMetrics().horizontalAdvance(credit.left(
+                                                             credit.size() - credit.trimmed().size()));
+                        QVERIFY2(
+                            place.right() < words,
+                            qPrintable(flag->accessibleName() + QStringLiteral(" covers the credit line")));
                     }
                     continue;
                 }
                 if (control == Form1->Panel1 || control == Form1->Announcer1) continue;
-                QVERIFY2(!control->geometry().intersects(place),
-                         qPrintable(flag->accessibleName() + QStringLiteral(" covers ") + control->objectName()));
+                QVERIFY2(
+                    !control->geometry().intersects(place),
+                    qPrintable(flag->accessibleName() + QStringLiteral(" covers ") + control->objectName()));
             }
         }
     }

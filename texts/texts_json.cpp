@@ -7,30 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/json.h"
 #include "puzzle/board.h"
 #include "texts/texts.h"
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;  // UTF-8 passes through
-        }
-    }
-    return out + '"';
-}
+std::string quoted(std::string_view text) { return encoding::jsonString(text); }
 
 std::string_view faceName(puzzle::Face face) { return face == puzzle::Face::Heads ? "heads" : "tails"; }
 

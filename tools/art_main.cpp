@@ -44,7 +44,8 @@ bool writeAll(const QDir& out, const art::Fonts& fonts) {
             const QString code = QString::fromUtf8(language->code.data(), qsizetype(language->code.size()));
             const art::FlagDrawing drawing = art::flagOf(language->code);
             if (!drawing) {
-                std::fprintf(stderr, "heads-tails-art: no drawing of the flag of '%s' in tools/flag_art.cpp\n",
+                std::fprintf(stderr,
+                             "heads-tails-art: no drawing of the flag of '%s' in tools/flag_art.cpp\n",
                              qPrintable(code));
                 ok = false;
                 continue;

@@ -209,8 +209,7 @@ void ArtworkTest::headers_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     for (const Picture& p : kPictures)
-        QTest::newRow(qPrintable(p.name)) << p.name << static_cast<int>(p.kind) << p.width
-                              << p.height;
+        QTest::newRow(qPrintable(p.name)) << p.name << static_cast<int>(p.kind) << p.width << p.height;
 }
 
 void ArtworkTest::headers() {
