@@ -211,6 +211,7 @@ private slots:
     void everyFlagLeadsToItsLanguage() {
         QFETCH(int, index);
         const texts::Language& language = *texts::languages()[std::size_t(index)];
+        QVERIFY2(kShown.contains(qText(language.code)), "no row in kShown (see everyLanguageHasItsRow)");
         QCOMPARE(Form1->flags().size(), texts::languages().size());
         TImage* flag = Form1->flags()[std::size_t(index)];
         QVERIFY(flag->isVisible());
