@@ -2,10 +2,9 @@
 // Text and JSON renderings of verdicts and of the summary.
 #include "verdict_format.h"
 
-#include "fewest_clicks.h"
 #include "encoding/json.h"
+#include "fewest_clicks.h"
 
-#include <cstdio>
 #include <variant>
 
 namespace checker {
@@ -94,7 +93,6 @@ std::string describe(const Summary& summary) {
            std::to_string(summary.valid) + " valid, " + std::to_string(summary.solving) + " solving, " +
            std::to_string(summary.fewest) + " fewest";
 }
-
 
 void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumber, const Verdict& verdict) {
     out += "{\"file\":";
