@@ -166,7 +166,7 @@ def dialogs(languages):
                    f'<div class="titlebar"><span id="{window}Caption">{field("instructions")}</span>'
                    f'<button class="close"\n  aria-label="{field("close")}">×</button></div>\n'
                    f'<div class="client"><textarea aria-labelledby="{window}Caption"\n'
-                   f'  spellcheck="false">{field("instructionsText")}</textarea></div>\n</dialog>')
+                   f'  spellcheck="false" autocomplete="off">{field("instructionsText")}</textarea></div>\n</dialog>')
     return "\n".join(out)
 
 
@@ -291,7 +291,7 @@ def main():
                             ensure_ascii=False).replace("</", "<\\/"),
         # In the page itself: a style sheet of its own would hold up the first paint.
         **{f"{sheet}_css": (source / "web" / f"{sheet}.css").read_text(encoding="utf-8")
-           for sheet in ("style", "wide", "narrow")},
+           for sheet in ("style", "wide", "narrow", "landscape")},
         "description": description,
         "theme_colour": THEME_COLOUR,
     }
