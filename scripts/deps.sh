@@ -48,7 +48,7 @@ bench_packages=(
     libx11-dev libxdamage-dev             # to build the timing tool window-timer
     sgt-puzzles                           # sgt-flip, the peer it is compared with
     libbenchmark-dev                      # the click benchmark (bench-click)
-    valgrind                              # counting a click's instructions (README, Measuring)
+    valgrind                              # counting a click's instructions (docs/performance.md)
 )
 
 case "${1:-}" in

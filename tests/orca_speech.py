@@ -44,6 +44,7 @@ def words(language):
     """What the player hears in a language, by name from the texts."""
     texts = TEXTS[language]
     return {
+        "flag": texts["name"],
         "caption": texts["caption"], "answer": texts["answerLabel"], "reset": texts["reset"],
         "instructions": texts["instructions"], "solved": texts["solved"],
         # The status bar is named by its text without the spaces that place it.
@@ -59,7 +60,7 @@ def words(language):
 ENGLISH, TURKISH = words("en"), words("tr")
 
 # Client coordinates of the main window's controls, from its layout.
-FLAGS = {"English": (386, 7), "Türkçe": (413, 7)}
+FLAGS = {ENGLISH["flag"]: (386, 7), TURKISH["flag"]: (413, 7)}
 RESET_AT = (400, 25)
 INSTRUCTIONS_AT = (336, 17)
 
@@ -368,7 +369,9 @@ def reset_step(by_mouse):
                 lambda p: ("push button", p.words["reset"]))
 
 
-def flag_step(name, words, by_mouse):
+def flag_step(words, by_mouse):
+    name = words["flag"]
+
     def act(player):
         if by_mouse:
             player.click(FLAGS[name])
@@ -428,7 +431,7 @@ STEPS = [
     *keyboard_press(2),
     read_title(),
     *keyboard_press(4),
-    flag_step("Türkçe", TURKISH, by_mouse=False),
+    flag_step(TURKISH, by_mouse=False),
     read_status_bar(),
     *keyboard_press(7),
     *keyboard_press(10),
@@ -440,11 +443,11 @@ STEPS = [
     *instructions_steps(by_mouse=False),
     # By mouse: Turkish, then English, on to the win and Reset.
     mouse_press(5),
-    flag_step("English", ENGLISH, by_mouse=True),
+    flag_step(ENGLISH, by_mouse=True),
     mouse_press(5),
     *[mouse_press(cell) for cell in SOLVING],
-    flag_step("Türkçe", TURKISH, by_mouse=True),
-    flag_step("English", ENGLISH, by_mouse=True),
+    flag_step(TURKISH, by_mouse=True),
+    flag_step(ENGLISH, by_mouse=True),
     reset_step(by_mouse=True),
     *instructions_steps(by_mouse=True),
     read_status_bar(),
