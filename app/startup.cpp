@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Start-up in order: the look, Form1 shown, Form2 and Form3 hidden.
+// Start-up in order: the look, Form1 shown, the instructions windows (Form2, Form3) hidden.
 #include "startup.h"
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
+#include <algorithm>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -69,10 +70,14 @@ Windows::Windows() {
     form1_ = std::make_unique<TForm1>();
     Form1 = form1_.get();
     Form1->show();
-    form2_ = std::make_unique<TForm2>();
-    Form2 = form2_.get();
-    form3_ = std::make_unique<TForm3>();
-    Form3 = form3_.get();
+    // In the order of the windows' names: Form2, then Form3, as start-up has always made them.
+    std::vector<const texts::Language*> languages(texts::languages().begin(), texts::languages().end());
+    std::ranges::sort(languages, {}, &texts::Language::instructionsWindow);
+    for (const texts::Language* language : languages) {
+        instructions_.push_back(makeInstructionsWindow(*language));
+        if (auto* turkish = qobject_cast<TForm2*>(instructions_.back().get())) Form2 = turkish;
+        if (auto* english = qobject_cast<TForm3*>(instructions_.back().get())) Form3 = english;
+    }
 }
 
 Windows::~Windows() {

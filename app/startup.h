@@ -4,18 +4,19 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 class QApplication;
 class TForm1;
-class TForm2;
-class TForm3;
+class TInstructionsForm;
 
 // The classic Windows look the windows were designed for: style, system colours and the
 // Tahoma font where the system has it.
 void setUpLook(QApplication& app);
 
-// Creates Form1 (shown at once, centred), then Form2 and Form3 (hidden), and sets the
-// program-wide references. The windows live as long as this object.
+// Creates Form1 (shown at once, centred), then the instructions window of every language in the
+// texts library's list (hidden), among them Form2 and Form3, and sets the program-wide
+// references. The windows live as long as this object.
 class Windows {
 public:
     Windows();
@@ -25,6 +26,5 @@ public:
 
 private:
     std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<TForm3> form3_;
+    std::vector<std::unique_ptr<TInstructionsForm>> instructions_;
 };

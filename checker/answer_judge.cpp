@@ -3,13 +3,17 @@
 // character that is not ASCII; the content goes to the grammar.
 #include "answer_judge.h"
 
-#include "utf8.h"
+#include "encoding/utf8.h"
 
 #include <cstdio>
 #include <utility>
 #include <variant>
 
 namespace checker {
+
+using encoding::decodeUtf8;
+using encoding::Utf8Character;
+
 namespace {
 
 InvalidLine invalidUtf8(unsigned char leadByte, std::uint64_t column) {

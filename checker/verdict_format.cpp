@@ -2,10 +2,9 @@
 // Text and JSON renderings of verdicts and of the summary.
 #include "verdict_format.h"
 
+#include "encoding/json.h"
 #include "fewest_clicks.h"
-#include "utf8.h"
 
-#include <cstdio>
 #include <variant>
 
 namespace checker {
@@ -93,35 +92,6 @@ std::string describe(const Summary& summary) {
     return "summary: " + std::to_string(summary.lines) + (summary.lines == 1 ? " line, " : " lines, ") +
            std::to_string(summary.valid) + " valid, " + std::to_string(summary.solving) + " solving, " +
            std::to_string(summary.fewest) + " fewest";
-}
-
-void appendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    while (!text.empty()) {
-        const auto unit = static_cast<unsigned char>(text.front());
-        if (unit == '"' || unit == '\\') {
-            out += '\\';
-            out += static_cast<char>(unit);
-        } else if (unit < 0x20 || unit == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(unit));
-            out += escaped;
-        } else if (unit >= 0x80) {
-            const Utf8Character character = decodeUtf8(text);
-            if (character.status != Utf8Character::Status::Complete) {
-                out += "\\ufffd";
-                text.remove_prefix(1);
-                continue;
-            }
-            out.append(text.substr(0, character.length));
-            text.remove_prefix(character.length);
-            continue;
-        } else {
-            out += static_cast<char>(unit);
-        }
-        text.remove_prefix(1);
-    }
-    out += '"';
 }
 
 void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumber, const Verdict& verdict) {

@@ -2,6 +2,8 @@
 // The checker's output: verdicts and the summary as text or as JSON Lines.
 #pragma once
 
+#include "encoding/json.h"
+
 #include "verdict.h"
 
 #include <cstdint>
@@ -32,7 +34,6 @@ std::string describe(const Summary& summary);
 void appendJson(std::string& out, std::string_view file, std::uint64_t lineNumber, const Verdict& verdict);
 void appendJson(std::string& out, const Summary& summary);
 
-// A JSON string literal. Bytes that are not UTF-8 become U+FFFD so the output stays valid JSON.
-void appendJsonString(std::string& out, std::string_view text);
+using encoding::appendJsonString;
 
 }  // namespace checker

@@ -2,8 +2,10 @@
 // TMemo: a new text set without laying it out, the line breaking, the colours.
 #include "tmemo.h"
 
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtMath>
 #include <algorithm>
@@ -12,12 +14,52 @@
 
 namespace {
 
-// Whether a line may end at `at`: after white space or a comma, never before a mark that
-// belongs to the character in front.
-bool mayBreakAt(const QString& text, int at) {
-    const QChar before = text.at(at - 1);
-    if (!before.isSpace() && before != QLatin1Char(',')) return false;
-    return at == text.size() || !text.at(at).isMark();
+// Where a line may end: where Unicode's line-breaking rules allow (as Qt's word wrap breaks:
+// never inside a word, never before closing punctuation), and also after a comma that is not
+// followed by white space or a mark, so that the numbers of an answer line ("1,12,7") part.
+class Breaks {
+public:
+    explicit Breaks(const QString& text)
+        : text_(text), unicode_(QTextBoundaryFinder::Line, text.constData(), text.size()) {}
+
+    // The last place a line starting at `start` may end at or before `end`, or `start` if none.
+    int lastAtOrBefore(int start, int end) {
+        for (int at = end; at > start; --at)
+            if (mayEndAt(at)) return at;
+        return start;
+    }
+
+private:
+    bool mayEndAt(int at) {
+        if (text_.at(at - 1) == QLatin1Char(',') && at < text_.size() && !text_.at(at).isSpace() &&
+            !text_.at(at).isMark())
+            return true;
+        unicode_.setPosition(at);
+        return unicode_.isAtBoundary();
+    }
+
+    const QString& text_;
+    QTextBoundaryFinder unicode_;
+};
+
+// Whether a line of `text` reads the same left to right as in its logical order: no character
+// in it is written right to left, nor starts a right-to-left run.
+bool leftToRightOnly(const QString& text, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        switch (text.at(i).direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 // Qt's plain-text layout with its own line breaking. QPlainTextDocumentLayout lays a block out
@@ -46,7 +88,9 @@ protected:
 
 private:
     // Wraps anywhere, which costs the same per line whatever the text, then moves each break
-    // back to the last place a line may end, if the line holds one.
+    // back to the last place a line may end, if the line holds one. Qt's word wrap finds the
+    // same lines, but scans a whole run without a break for every line it breaks: quadratic on
+    // an answer line, which has none ("1,12,7" is one run to it).
     void layOut(const QTextBlock& block) {
         QTextDocument* doc = document();
         const qreal margin = doc->documentMargin();
@@ -56,7 +100,16 @@ private:
         // is looked for again at each line placed, through the whole text when the block has
         // no letter (a long answer line of digits and commas), which made the layout quadratic.
         // An empty block keeps "auto", where the caret follows the keyboard's direction.
-        if (block.length() > 1) option.setTextDirection(block.textDirection());
+        const Qt::LayoutDirection direction = block.textDirection();
+        if (block.length() > 1) option.setTextDirection(direction);
+        // A line narrowed to end at a break is aligned in its narrower width; it is moved over
+        // by what it lost, so that it stands where it would in the whole width. Qt aligns a
+        // line as the option says, whatever its direction (leading, the default, is the left).
+        const Qt::Alignment aligned = option.alignment();
+        const qreal shiftShare =
+            aligned & Qt::AlignRight || (aligned & Qt::AlignJustify && direction == Qt::RightToLeft) ? 1
+            : aligned & Qt::AlignHCenter                                                             ? 0.5
+                                                                                                     : 0;
         QTextLayout* layout = block.layout();
         layout->setTextOption(option);
         // The view's width (textWidth() is private); the widest line, which may make this
@@ -64,6 +117,7 @@ private:
         const qreal viewWidth = frameBoundingRect(nullptr).width();
         const qreal width = (viewWidth > 0 ? viewWidth : qreal(INT_MAX)) - 2 * margin;
         const QString text = block.text();
+        Breaks breaks(text);
         qreal y = 0;
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -71,14 +125,14 @@ private:
             line.setLineWidth(width);
             const int start = line.textStart();
             const int end = start + line.textLength();
+            qreal shift = 0;
             if (end < text.size()) {
-                int at = end;
-                while (at > start && !mayBreakAt(text, at)) --at;
-                // Narrowed to end where the character at `at` starts, the line ends there
-                // (setNumColumns counts glyphs, not characters).
-                if (at > start && at < end) line.setLineWidth(line.cursorToX(at) + 0.25);
+                const int at = breaks.lastAtOrBefore(start, end);
+                if (at > start && at < end)
+                    shift = (width - endLineAt(line, text, start, at, width, option, shiftShare == 0)) *
+                            shiftShare;
             }
-            line.setPosition(QPointF(margin, y));
+            line.setPosition(QPointF(margin + shift, y));
             y += line.height();
             if (line.leading() < 0) y += qCeil(line.leading());
         }
@@ -86,6 +140,34 @@ private:
         const int lines = doc->lineCount();
         const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
         if (doc->lineCount() != lines) emit documentSizeChanged(documentSize());
+    }
+
+    // Narrows `line` (laid out from `start`, wider than that) so that it ends at `at`: to the
+    // width of its text up to there, in logical order (setNumColumns counts glyphs, not
+    // characters). Returns the width it was given.
+    qreal endLineAt(QTextLine& line, const QString& text, int start, int at, qreal width,
+                    const QTextOption& option, bool alignedLeft) {
+        // Read left to right, the text up to `at` ends where the character at `at` starts (the
+        // line, not yet placed, starts at 0 when aligned left, as it is unless the option says
+        // otherwise); otherwise its width is measured on its own (the line may be mixed, its
+        // pieces apart). Each cursorToX lays the whole line out again: once is enough.
+        qreal narrow = 0;
+        if (!leftToRightOnly(text, start, at))
+            narrow = QFontMetricsF(document()->defaultFont())
+                         .horizontalAdvance(text.mid(start, at - start), option);
+        else if (alignedLeft)
+            narrow = line.cursorToX(at);
+        else
+            narrow = line.cursorToX(at) - line.cursorToX(start);
+        narrow += 0.25;
+        // The measure may differ from the line's by a glyph's overhang: a few steps mend it.
+        for (int step = 0; step < 8; ++step) {
+            line.setLineWidth(std::min(narrow, width));
+            const int ends = start + line.textLength();
+            if (ends == at || narrow >= width) break;
+            narrow += ends < at ? 0.5 : -0.5;
+        }
+        return line.width();
     }
 };
 

@@ -7,11 +7,12 @@
 //    to the top and emits textChanged() once, before it returns. It is laid out once, when
 //    painted, however often it was set before: a coin click writes the answer line twice, and
 //    setPlainText would lay it out twice each time;
-//  - lines break after white space or a comma, so neither a word nor a number of the answer
-//    line is split; only a run with no such break that is longer than a line breaks anywhere.
-//    Qt's word wrap finds no break inside "1,12,7" and is quadratic in a long run's length;
-//    this breaking costs what wrapping anywhere costs. Any edit is laid out when painted, as a
-//    new text is, never at once with another breaking;
+//  - lines break where Unicode's line-breaking rules allow, as Qt's word wrap breaks them, and
+//    also after a comma, so that neither a word nor a number of the answer line is split; only
+//    a run with no such break that is longer than a line breaks anywhere. Qt's word wrap finds
+//    no break inside "1,12,7" and is quadratic in a long run's length; this breaking costs what
+//    wrapping anywhere costs, and lays out right-to-left and mixed text as Qt's box does. Any edit is laid
+//    out when painted, as a new text is, never at once with another breaking;
 //  - a document margin of 1 px, as a Windows edit has, so the text lines up with the labels;
 //  - Tab moves the focus on instead of typing a tab, as in a Windows memo;
 //  - fontColor is the text colour and colorRole picks the background from the palette.

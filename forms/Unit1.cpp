@@ -7,9 +7,9 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <algorithm>
 
-#include "Unit2.h"
-#include "Unit3.h"
+#include "instructions.h"
 #include "language.h"
 #include "puzzle/game.h"
 #include "textfield.h"
@@ -77,8 +77,10 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     auto* coins = new QButtonGroup(this);
     for (int n = 1; n <= puzzle::kButtonCount; ++n) coins->addButton(coinButton(n), n);
     connect(coins, &QButtonGroup::idClicked, this, &TForm1::BitBtnClick);
-    // The texts live in the texts library, not in the window description: it starts in English.
-    writeTexts(texts::english);
+    setUpFlags();
+    // The texts live in the texts library, not in the window description: the window starts in
+    // the list's first language, English.
+    writeTexts(*texts::languages().front());
 }
 
 TForm1::~TForm1() = default;
@@ -119,7 +121,7 @@ void TForm1::Edit2Change() { Edit1Change(); }
 const texts::Language& TForm1::languageShown() const {
     for (const texts::Language* language : texts::languages())
         if (BitBtn34->text() == qText(language->instructions)) return *language;
-    return texts::english;
+    return *texts::languages().front();
 }
 
 void TForm1::tellScreenReaders(const texts::Language& language) {
@@ -161,33 +163,69 @@ void TForm1::showTexts(const texts::Language& language) {
     }
 }
 
-void TForm1::Image1Click() {
-    showTexts(texts::english);
-    QCoreApplication::removeTranslator(&qtTurkish_);
-    Announcer1->announce(Image1->accessibleName());
+// The flags' pictures and spoken names come from the languages' entries; the window description
+// gives the first two flags and their places.
+void TForm1::setUpFlags() {
+    const auto languages = texts::languages();
+    flags_ = {Image1, Image2};
+    for (std::size_t index = 0; index < languages.size(); ++index) {
+        const texts::Language& language = *languages[index];
+        if (index >= flags_.size()) {
+            auto* flag = new TImage(this);
+            flag->setObjectName(QStringLiteral("Flag_") + qText(language.code));
+            flag->setCursor(Qt::PointingHandCursor);
+            flag->move(placeFlag(static_cast<int>(index)));
+            connect(flag, &TImage::clicked, this, [this, flag] { FlagClick(flag); });
+            flag->raise();
+            flags_.push_back(flag);
+        }
+        flags_[index]->setPictureFile(QStringLiteral(":/") + qText(language.flag));
+        flags_[index]->setAccessibleName(qText(language.name));
+    }
+    // A list shorter than the description's flags leaves the rest without a language.
+    for (std::size_t index = languages.size(); index < flags_.size(); ++index) flags_[index]->hide();
+    flags_.resize(std::min(flags_.size(), languages.size()));
 }
 
-void TForm1::Image2Click() {
-    showTexts(texts::turkish);
-    // Debian's qt6-translations-l10n; without it Qt's own texts stay English.
-    if (qtTurkish_.isEmpty())
-        (void)qtTurkish_.load(QStringLiteral("qtbase_tr"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    QCoreApplication::removeTranslator(&qtTurkish_);  // installed once, however often clicked
-    if (!qtTurkish_.isEmpty()) QCoreApplication::installTranslator(&qtTurkish_);
-    Announcer1->announce(Image2->accessibleName());
+// The top-right corner holds the two flags the window was designed with; further flags go into
+// the status bar's empty left end (its credit line starts with spaces), as far from the left edge
+// as the corner's flags are from the right one, at their pitch, centred on the bar's height.
+// CONTRIBUTING.md says what happens when that is full too.
+QPoint TForm1::placeFlag(int index) const {
+    const int pitch = Image2->x() - Image1->x();
+    const int margin = width() - (Image2->x() + Image2->width());
+    const int top = StatusBar1->y() + (StatusBar1->height() - Image1->height()) / 2;
+    return {margin + pitch * (index - 2), top};
 }
 
-// Showing an instructions window disables this one: Form2 and Form3 are application-modal, so
-// until the shown one is closed (hidden) Qt gives this window no mouse or keyboard input and
-// refuses the window manager's close, and the window manager keeps the instructions on top.
+void TForm1::Image1Click() { FlagClick(Image1); }
+
+void TForm1::Image2Click() { FlagClick(Image2); }
+
+void TForm1::FlagClick(TImage* flag) {
+    const auto at = std::ranges::find(flags_, flag);
+    if (at == flags_.end()) return;
+    const texts::Language& language = *texts::languages()[static_cast<std::size_t>(at - flags_.begin())];
+    showTexts(language);
+    // Debian's qt6-translations-l10n; for a language it lacks, Qt's own texts stay English.
+    if (qtTextsCode_ != qText(language.code)) {
+        qtTextsCode_ = qText(language.code);
+        QCoreApplication::removeTranslator(&qtTexts_);
+        if (qtTexts_.load(QStringLiteral("qtbase_") + qtTextsCode_,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&qtTexts_);
+    }
+    Announcer1->announce(flag->accessibleName());
+}
+
+// Showing an instructions window disables this one: the instructions windows are
+// application-modal, so until the shown one is closed (hidden) Qt gives this window no mouse or
+// keyboard input and refuses the window manager's close, and the window manager keeps the
+// instructions on top.
 void TForm1::BitBtn34Click() {
-    if (&languageShown() == &texts::turkish) {
-        Form2->show();
-        Form3->hide();
-    }
-    if (&languageShown() == &texts::english) {
-        Form3->show();
-        Form2->hide();
-    }
+    const texts::Language& shown = languageShown();
+    if (TInstructionsForm* window = instructionsWindow(shown)) window->show();
+    for (const texts::Language* language : texts::languages())
+        if (TInstructionsForm* window = instructionsWindow(*language); window && language != &shown)
+            window->hide();
 }

@@ -4,6 +4,7 @@
 
 #include <QTranslator>
 #include <memory>
+#include <vector>
 
 #include "language.h"
 #include "tform.h"
@@ -18,6 +19,9 @@ public:
 
     // Coin button n, 1..32: the front buttons of cells 1..16, then their back buttons.
     TBitBtn* coinButton(int n) const;
+    // The flag of each language, in the order of texts::languages(): Image1 and Image2 of the
+    // window description, then one made here for each further language (see placeFlag).
+    const std::vector<TImage*>& flags() const { return flags_; }
 
 public slots:
     void FormShow();
@@ -28,8 +32,13 @@ public slots:
     void Edit2Change();
     void Image1Click();
     void Image2Click();
+    // What every flag does: shows its language.
+    void FlagClick(TImage* flag);
 
 private:
+    void setUpFlags();
+    // Where the flag of language `index` goes when the window description has no flag for it.
+    QPoint placeFlag(int index) const;
     // The language shown, as the Instructions button's caption records it.
     const texts::Language& languageShown() const;
     // Writes the five texts and the spoken names; the window starts with the English ones.
@@ -43,9 +52,11 @@ private:
 
     class Controls;
     std::unique_ptr<Controls> controls_;
-    // Qt's own Turkish texts (a text box's context menu, for one), installed while the window
-    // is in Turkish.
-    QTranslator qtTurkish_;
+    std::vector<TImage*> flags_;
+    // Qt's own texts (a text box's context menu, for one) in the language shown, where Qt has
+    // them.
+    QTranslator qtTexts_;
+    QString qtTextsCode_;
 };
 
 extern TForm1* Form1;

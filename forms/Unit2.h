@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The Turkish instructions window.
+// The Turkish instructions window, laid out by Unit2.ui (the texts library's Turkish entry names
+// it): an instructions window of its own class, as it has always been.
 #pragma once
 
 #include "instructions.h"
-#include "ui_Unit2.h"
 
-class TForm2 : public TInstructionsForm, public Ui::TForm2 {
+class TForm2 final : public TInstructionsForm {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr) : TInstructionsForm(parent) {
-        setupUi(this);
-        showTexts(Memo1, texts::turkish);
-    }
+    using TInstructionsForm::TInstructionsForm;
 };
 
 extern TForm2* Form2;

@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The English instructions window.
+// The English instructions window, laid out by Unit3.ui (the texts library's English entry names
+// it): an instructions window of its own class, as it has always been.
 #pragma once
 
 #include "instructions.h"
-#include "ui_Unit3.h"
 
-class TForm3 : public TInstructionsForm, public Ui::TForm3 {
+class TForm3 final : public TInstructionsForm {
     Q_OBJECT
 
 public:
-    explicit TForm3(QWidget* parent = nullptr) : TInstructionsForm(parent) {
-        setupUi(this);
-        showTexts(Memo1, texts::english);
-    }
+    using TInstructionsForm::TInstructionsForm;
 };
 
 extern TForm3* Form3;

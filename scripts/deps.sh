@@ -28,6 +28,7 @@ test_packages=(
     qt6-base-private-dev                  # the Wayland probe sends close requests the way the platform does
     python3-pyatspi                       # reads the accessibility bus as a screen reader does
     orca speech-dispatcher                # the screen reader itself, heard through its log (dummy voice)
+    fonts-wqy-microhei                    # Chinese and Japanese glyphs, for the text boxes' line-breaking test
 )
 
 web_packages=(
@@ -47,7 +48,7 @@ bench_packages=(
     libx11-dev libxdamage-dev             # to build the timing tool window-timer
     sgt-puzzles                           # sgt-flip, the peer it is compared with
     libbenchmark-dev                      # the click benchmark (bench-click)
-    valgrind                              # counting a click's instructions (README, Measuring)
+    valgrind                              # counting a click's instructions (docs/performance.md)
 )
 
 case "${1:-}" in

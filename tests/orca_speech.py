@@ -49,6 +49,7 @@ def words(language):
     """What the player hears in a language, by name from the texts."""
     texts = TEXTS[language]
     return {
+        "flag": texts["name"],
         "caption": texts["caption"], "answer": texts["answerLabel"], "reset": texts["reset"],
         "instructions": texts["instructions"], "solved": texts["solved"],
         # The status bar is named by its text without the spaces that place it.
@@ -64,7 +65,8 @@ def words(language):
 ENGLISH, TURKISH = words("en"), words("tr")
 
 # Client coordinates of the main window's controls, from its layout.
-FLAGS = {"English": FACTS.centre("Image1"), "Türkçe": FACTS.centre("Image2")}
+# The first two languages' flags are Image1 and Image2 of the window description.
+FLAGS = {ENGLISH["flag"]: FACTS.centre("Image1"), TURKISH["flag"]: FACTS.centre("Image2")}
 RESET_AT = FACTS.centre("BitBtn33")
 INSTRUCTIONS_AT = FACTS.centre("BitBtn34")
 
@@ -354,7 +356,9 @@ def reset_step(by_mouse):
                 lambda p: ("push button", p.words["reset"]))
 
 
-def flag_step(name, words, by_mouse):
+def flag_step(words, by_mouse):
+    name = words["flag"]
+
     def act(player):
         if by_mouse:
             player.click(FLAGS[name])
@@ -412,7 +416,7 @@ STEPS = [
     *keyboard_press(2),
     read_title(),
     *keyboard_press(4),
-    flag_step("Türkçe", TURKISH, by_mouse=False),
+    flag_step(TURKISH, by_mouse=False),
     read_status_bar(),
     *keyboard_press(7),
     *keyboard_press(10),
@@ -424,11 +428,11 @@ STEPS = [
     *instructions_steps(by_mouse=False),
     # By mouse: Turkish, then English, on to the win and Reset.
     mouse_press(5),
-    flag_step("English", ENGLISH, by_mouse=True),
+    flag_step(ENGLISH, by_mouse=True),
     mouse_press(5),
     *[mouse_press(cell) for cell in FACTS.solution],
-    flag_step("Türkçe", TURKISH, by_mouse=True),
-    flag_step("English", ENGLISH, by_mouse=True),
+    flag_step(TURKISH, by_mouse=True),
+    flag_step(ENGLISH, by_mouse=True),
     reset_step(by_mouse=True),
     *instructions_steps(by_mouse=True),
     read_status_bar(),

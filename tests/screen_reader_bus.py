@@ -287,10 +287,10 @@ def solving_steps():
 
 STEPS = [
     ("start", None, [coins_read, answer_line_named, answer_not_described]),
-    ("press the Turkish flag", press_named("Türkçe", TURKISH), [coins_renamed, answer_line_renamed]),
+    ("press the Turkish flag", press_named(TURKISH["name"], TURKISH), [coins_renamed, answer_line_renamed]),
     ("press cell 5", press_cell(5), [answer_text_changed_to("1:5"), coins_read]),
     *solving_steps(),
-    ("press the English flag", press_named("English", ENGLISH),
+    ("press the English flag", press_named(ENGLISH["name"], ENGLISH),
      [coins_renamed, answer_line_renamed, answer_described("solved")]),
     ("press Reset", press_reset,
      [answer_text_changed_to("0:"), answer_described(None), coins_read]),

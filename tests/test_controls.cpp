@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <random>
 
@@ -241,8 +242,8 @@ private slots:
         QTest::newRow("one long run") << QString() << QString(3000, QLatin1Char('7')) << false;
     }
     void memoBreaksBetweenWordsAndNumbers() {
-        // A line ends after white space or a comma unless the line before the break holds no
-        // such place; pasted into a box that has text it breaks the same as set whole.
+        // A line ends where Unicode allows a break or after a comma, unless the line before the
+        // break holds no such place; pasted into a box that has text it breaks the same as set whole.
         QFETCH(QString, before);
         QFETCH(QString, text);
         QFETCH(bool, likeWordWrap);
@@ -262,8 +263,10 @@ private slots:
         QCOMPARE(memo.text(), all);
         const QList<int> lines = lineStarts(memo);
         QVERIFY(lines.size() > 2);
+        QTextBoundaryFinder unicode(QTextBoundaryFinder::Line, all);
         auto mayEndAt = [&](int at) {
-            return all.at(at - 1).isSpace() || all.at(at - 1) == QLatin1Char(',');
+            unicode.setPosition(at);
+            return unicode.isAtBoundary() || all.at(at - 1) == QLatin1Char(',');
         };
         const qreal width = memo.viewport()->width();
         for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -335,6 +338,89 @@ private slots:
             QTextCursor theirs(plain.document());
             theirs.setPosition(block.position());
             QCOMPARE(memo.cursorRect(mine).x(), plain.cursorRect(theirs).x());
+        }
+    }
+
+    void memoBreaksAndPlacesLinesInEveryScriptAsQtDoes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        const QSize answerLine(221, 29), instructions(408, 208);
+        const QString hebrew = QStringLiteral(
+            "כאשר אתה לוחץ על מטבע כלשהו, כל המטבעות בשורה ובעמודה של המטבע שלחצת עליו הופכים "
+            "לצד השני. הפוך את כל המטבעות לצד של הפלי, ואז המשחק נגמר.");
+        const QString arabic = QStringLiteral(
+            "عندما تنقر على أي عملة، تنقلب كل العملات الموجودة في الصف والعمود اللذين توجد فيهما "
+            "العملة التي نقرت عليها إلى الوجه الآخر. اجعل كل العملات على وجه الكتابة.");
+        const QString chinese = QStringLiteral(
+            "当你点击任何一枚硬币时，与该硬币同一行和同一列的所有硬币都会翻到另一面。让所有硬币都变成反面，"
+            "游戏就结束了。你可以点击，再点击，一直点击，直到所有的硬币，无论在哪一行，哪一列，都是反面。");
+        const QString japanese = QStringLiteral(
+            "いずれかのコインをクリックすると、そのコインと同じ行と列にあるすべてのコインが裏返ります。"
+            "すべてのコインを裏にしてください。何度でも、どのコインでも、クリックできます。一行目、二行目、"
+            "三行目、四行目と、どの行のコインも、どの列のコインも、クリックすると裏返ります。");
+        QTest::newRow("Hebrew, answer line") << hebrew << answerLine;
+        QTest::newRow("Hebrew, instructions") << hebrew + QLatin1Char('\n') + hebrew << instructions;
+        QTest::newRow("Arabic, answer line") << arabic << answerLine;
+        QTest::newRow("Arabic, instructions") << arabic + QLatin1Char(' ') + arabic << instructions;
+        QTest::newRow("English ending in Arabic")
+            << QStringLiteral(
+                   "Click any coin and the coins in its row and column turn over; the "
+                   "coin you clicked is called العملة التي نقرت عليها هي in Arabic")
+            << answerLine;
+        QTest::newRow("Hebrew with English words")
+            << QStringLiteral(
+                   "המשחק נקרא Heads and Tails in English, וכל מטבע בשורה ובעמודה של "
+                   "המטבע שלחצת עליו הופך לצד השני, in English: turns over.")
+            << answerLine;
+        QTest::newRow("Hebrew, then an answer")
+            << hebrew + QStringLiteral(" 12:1,12,7,16,3,5,9,2,11") << answerLine;
+        QTest::newRow("Chinese, answer line") << chinese << answerLine;
+        QTest::newRow("Chinese, instructions") << chinese + chinese << instructions;
+        QTest::newRow("Japanese, answer line") << japanese << answerLine;
+        QTest::newRow("Japanese, instructions") << japanese + japanese << instructions;
+    }
+    void memoBreaksAndPlacesLinesInEveryScriptAsQtDoes() {
+        // Where every line ends and where it stands, against Qt's own box with its word wrap, of
+        // the same size, font and margin: right-to-left lines whole and at the right edge, no
+        // line of Chinese or Japanese starting with closing punctuation.
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        TMemo memo;
+        QPlainTextEdit plain;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(11);
+        plain.document()->setDocumentMargin(1);
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &plain}) {
+            edit->setFont(font);
+            edit->setFrameShape(QFrame::NoFrame);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            edit->resize(size);
+            edit->show();
+        }
+        memo.setText(text);
+        plain.setPlainText(text);
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QCOMPARE(lineStarts(memo), lineStarts(plain));
+        QVERIFY(lineStarts(memo).size() > 2);
+        const QString closing = QStringLiteral("，。、）」");
+        for (QTextBlock mine = memo.document()->firstBlock(), theirs = plain.document()->firstBlock();
+             mine.isValid(); mine = mine.next(), theirs = theirs.next()) {
+            for (int i = 0; i < mine.layout()->lineCount(); ++i) {
+                const QTextLine line = mine.layout()->lineAt(i);
+                const QRectF stands = line.naturalTextRect();
+                const QRectF should = theirs.layout()->lineAt(i).naturalTextRect();
+                const QString what = QStringLiteral("line %1 \"%2\": %3..%4, Qt's box %5..%6")
+                                         .arg(i)
+                                         .arg(mine.text().mid(line.textStart(), line.textLength()))
+                                         .arg(stands.left())
+                                         .arg(stands.right())
+                                         .arg(should.left())
+                                         .arg(should.right());
+                QVERIFY2(
+                    qAbs(stands.left() - should.left()) < 0.1 && qAbs(stands.right() - should.right()) < 0.1,
+                    qPrintable(what));
+                QVERIFY2(!closing.contains(mine.text().at(line.textStart())), qPrintable(what));
+            }
         }
     }
 

@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
-// The texts of both languages, written out exactly (the one place they are), and the language
-// switch and the instructions windows, on the offscreen platform.
+// What the windows show in each language, written out exactly (the one table of them), and the
+// language switch and the instructions windows, on the offscreen platform. The tests walk the
+// texts library's list of languages, so a language wired in part fails one of them by name.
 // Catches a wrong or untranslated text, a flag that rewrites the wrong texts, and an
 // instructions window in the wrong language.
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "facts.h"
 #include "formfixture.h"
+#include "instructions.h"
 #include "language.h"
+#include "tannouncer.h"
 
 namespace {
 
@@ -55,43 +61,90 @@ GameState gameState() {
     return s;
 }
 
-const QStringList kTurkishLines{
-    QString::fromUtf8(
-        "Paralara tıkladığınızda, tıkladığınız paranın bulunduğu sütun ve satırdaki tüm paralar "),
-    QString::fromUtf8("ters çevrilmektedir. "),
-    QString(),
-    QString::fromUtf8("\"En az tıklama sayısıyla\" tüm paraları \"yazı\" durumuna getiriniz. "),
-    QString(),
-    QString::fromUtf8(
-        "(Bunu sağlamanın birden çok yolu vardır, bunlardan bir tanesini bulmanız yeterlidir.)"),
-    QString(),
-    QString::fromUtf8("Paralara her tıkladığınızda, tıkladığınız paranın konum sıra numarası program "),
-    QString::fromUtf8("arayüzünün üst kısmında yer alan cevap bölümünde gösterilecek ve işlemi "),
-    QString::fromUtf8(
-        "sonuçlandırdığınızda oluşacak ifade sizin cevabınız olacaktır. Bu cevabı  kopyalayıp, "),
-    QString::fromUtf8("sitedeki \"Cevap Giriş Formu\"na yapıştırabilirsiniz. (Başka formattaki cevaplar "),
-    QString::fromUtf8("geçersiz sayılacaktır!)"),
-    QString(),
-    QString::fromUtf8("Uyarı: Sadece \"en az tıklama sayısına sahip cevaplar\" puan alacaktır!"),
+// What the windows must show in each language, spelled out: a language of the texts library's
+// list without its row here fails everyLanguageHasItsRow.
+struct Shown {
+    QString name;  // its flag's spoken name
+    WindowTexts window;
+    QStringList instructionsLines;
 };
 
-const QStringList kEnglishLines{
-    QStringLiteral("When you click any coin, all the coins at the row and column where the coin you "),
-    QStringLiteral("clicked is located, turns to the other side."),
-    QString(),
-    QStringLiteral("Make all the coins tails with minimum clicking count."),
-    QString(),
-    QStringLiteral("(There are more than one way to make this, It is enough for you to find one of "),
-    QStringLiteral("them.)"),
-    QString(),
-    QStringLiteral("Each time you click on a coin, the number of its location will be shown in the "),
-    QStringLiteral("answer section which is on the top of the program interface. This will be your "),
-    QString::fromUtf8("answer. You can copy this answer and paste it into the “Answering form” at the "),
-    QStringLiteral("site."),
-    QStringLiteral("(The answers in another formats will be invalid!)"),
-    QString(),
-    QStringLiteral("Warning: Only the answers with the minimum clicking counts will get points!"),
+const std::map<QString, Shown> kShown{
+    {QStringLiteral("en"),
+     {QStringLiteral("English"),
+      {QStringLiteral("The Answer:"), QStringLiteral("Reset"), QStringLiteral("Instructions"),
+       QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"),
+       QStringLiteral("                      Made by the Heads-Tails team with C++ and Qt.")},
+      {
+          QStringLiteral("When you click any coin, all the coins at the row and column where the coin you "),
+          QStringLiteral("clicked is located, turns to the other side."),
+          QString(),
+          QStringLiteral("Make all the coins tails with minimum clicking count."),
+          QString(),
+          QStringLiteral("(There are more than one way to make this, It is enough for you to find one of "),
+          QStringLiteral("them.)"),
+          QString(),
+          QStringLiteral("Each time you click on a coin, the number of its location will be shown in the "),
+          QStringLiteral("answer section which is on the top of the program interface. This will be your "),
+          QString::fromUtf8(
+              "answer. You can copy this answer and paste it into the “Answering form” at the "),
+          QStringLiteral("site."),
+          QStringLiteral("(The answers in another formats will be invalid!)"),
+          QString(),
+          QStringLiteral("Warning: Only the answers with the minimum clicking counts will get points!"),
+      }}},
+    {QStringLiteral("tr"),
+     {QString::fromUtf8("Türkçe"),
+      {QStringLiteral("Cevap:"), QString::fromUtf8("Sıfırla"), QString::fromUtf8("Açıklamalar"),
+       QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"),
+       QString::fromUtf8("                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.")},
+      {
+          QString::fromUtf8(
+              "Paralara tıkladığınızda, tıkladığınız paranın bulunduğu sütun ve satırdaki tüm paralar "),
+          QString::fromUtf8("ters çevrilmektedir. "),
+          QString(),
+          QString::fromUtf8("\"En az tıklama sayısıyla\" tüm paraları \"yazı\" durumuna getiriniz. "),
+          QString(),
+          QString::fromUtf8(
+              "(Bunu sağlamanın birden çok yolu vardır, bunlardan bir tanesini bulmanız yeterlidir.)"),
+          QString(),
+          QString::fromUtf8("Paralara her tıkladığınızda, tıkladığınız paranın konum sıra numarası program "),
+          QString::fromUtf8("arayüzünün üst kısmında yer alan cevap bölümünde gösterilecek ve işlemi "),
+          QString::fromUtf8(
+              "sonuçlandırdığınızda oluşacak ifade sizin cevabınız olacaktır. Bu cevabı  kopyalayıp, "),
+          QString::fromUtf8(
+              "sitedeki \"Cevap Giriş Formu\"na yapıştırabilirsiniz. (Başka formattaki cevaplar "),
+          QString::fromUtf8("geçersiz sayılacaktır!)"),
+          QString(),
+          QString::fromUtf8("Uyarı: Sadece \"en az tıklama sayısına sahip cevaplar\" puan alacaktır!"),
+      }}},
 };
+
+const Shown& shown(const texts::Language& language) { return kShown.at(qText(language.code)); }
+
+// A data row per language of the list, in its order, by its tag.
+void addLanguageRows() {
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < texts::languages().size(); ++i)
+        QTest::newRow(texts::languages()[i]->code.data()) << int(i);
+}
+
+// Qt's own caption for "undo" in a language, as its translation file has it.
+QString qtUndo(const texts::Language& language) {
+    QTranslator translator;
+    if (!translator.load(QStringLiteral("qtbase_") + qText(language.code),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return QStringLiteral("&Undo");
+    const QString undo = translator.translate("QWidgetTextControl", "&Undo");
+    return undo.isEmpty() ? QStringLiteral("&Undo") : undo;
+}
+
+// The first entry of the answer line's menu, without the shortcut Qt appends after a tab.
+QString menuUndo() {
+    std::unique_ptr<QMenu> menu(Form1->Memo1->createStandardContextMenu());
+    return menu->actions().value(0) ? menu->actions().value(0)->text().section(QLatin1Char('\t'), 0, 0)
+                                    : QString();
+}
 
 }  // namespace
 
@@ -107,61 +160,119 @@ private slots:
         fontsRemoved = false;
     }
 
-    // The one place the exact texts are written out; every other test, the page's included, takes
-    // them from the texts library.
-    void tableHoldsTheExactTexts() {
-        QCOMPARE(windowTexts(texts::english),
-                 (WindowTexts{
-                     QStringLiteral("The Answer:"), QStringLiteral("Reset"), QStringLiteral("Instructions"),
-                     QStringLiteral("Olvenar PC 2007/2 - Puzzle 3: Heads-Tails"),
-                     QStringLiteral("                      Made by the Heads-Tails team with C++ and Qt.")}));
-        QCOMPARE(windowTexts(texts::turkish),
-                 (WindowTexts{
-                     QStringLiteral("Cevap:"), QString::fromUtf8("Sıfırla"), QString::fromUtf8("Açıklamalar"),
-                     QString::fromUtf8("Olvenar ZY 2007/2 - Soru 3: Yazı-Tura"),
-                     QString::fromUtf8(
-                         "                      Heads-Tails ekibi tarafından C++ ve Qt ile yapılmıştır.")}));
-        QCOMPARE(qText(texts::english.instructionsText).split(QLatin1Char('\n')), kEnglishLines);
-        QCOMPARE(qText(texts::turkish.instructionsText).split(QLatin1Char('\n')), kTurkishLines);
-        // What a screen reader is told: the faces in the instructions' words ("yazı" is tails).
-        const auto spoken = [](const texts::Language& language) {
-            return QStringList{qText(language.coinName), qText(language.heads), qText(language.tails),
-                               qText(language.solved), qText(language.headsShown)};
-        };
-        QCOMPARE(spoken(texts::english),
-                 (QStringList{"Cell %1: %2", "heads", "tails", "Solved", "Coins showing heads: %1"}));
-        QCOMPARE(spoken(texts::turkish), (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura",
-                                                      QString::fromUtf8("yazı"), QString::fromUtf8("Çözüldü"),
-                                                      QString::fromUtf8("Tura gösteren para sayısı: %1")}));
-        // The browser page's own texts: its copy button, its failure messages and the button that
-        // tries again, its close boxes, its credit line.
-        const auto page = [](const texts::Language& language) {
-            return QStringList{
-                qText(language.copy),       qText(language.copyName),      qText(language.copied),
-                qText(language.copyFailed), qText(language.noWebAssembly), qText(language.loadFailed),
-                qText(language.retry),      qText(language.close),         qText(language.pageCredit)};
-        };
-        QCOMPARE(
-            page(texts::english),
-            (QStringList{"Copy", "Copy the answer line", "Copied", "Select and copy",
-                         "This browser cannot run the game: WebAssembly is switched off or missing.",
-                         "The game could not be loaded. Check the connection and try again.", "Try again",
-                         "Close",
-                         "                      Made by the Heads-Tails team with C++ and WebAssembly."}));
-        QCOMPARE(
-            page(texts::turkish),
-            (QStringList{"Kopyala", QString::fromUtf8("Cevap satırını kopyala"),
-                         QString::fromUtf8("Kopyalandı"), QString::fromUtf8("Seçip kopyalayın"),
-                         QString::fromUtf8("Bu tarayıcı oyunu çalıştıramıyor: WebAssembly kapalı ya da yok."),
-                         QString::fromUtf8("Oyun yüklenemedi. Bağlantıyı denetleyip yeniden deneyin."),
-                         "Yeniden dene", "Kapat",
-                         QString::fromUtf8("                      Heads-Tails ekibi tarafından C++ ve "
-                                           "WebAssembly ile yapılmıştır.")}));
-        QCOMPARE(texts::languages().size(), std::size_t{2});
-        QCOMPARE(texts::languages()[0], &texts::english);
-        QCOMPARE(texts::languages()[1], &texts::turkish);
-        QCOMPARE(qText(texts::english.code), QStringLiteral("en"));
-        QCOMPARE(qText(texts::turkish.code), QStringLiteral("tr"));
+    // Each language of the list has its row of exact texts here, and each row a language; the
+    // texts library holds those texts.
+    void everyLanguageHasItsRow() {
+        std::set<QString> listed;
+        for (const texts::Language* language : texts::languages()) {
+            const QString code = qText(language->code);
+            listed.insert(code);
+            QVERIFY2(kShown.contains(code), qPrintable(code + QStringLiteral(" has no row in kShown")));
+            QCOMPARE(windowTexts(*language), shown(*language).window);
+            QCOMPARE(qText(language->instructionsText).split(QLatin1Char('\n')),
+                     shown(*language).instructionsLines);
+            QCOMPARE(qText(language->name), shown(*language).name);
+        }
+        for (const auto& [code, row] : kShown)
+            QVERIFY2(listed.contains(code),
+                     qPrintable(code + QStringLiteral(" is in kShown, not in the list")));
+        // The game starts in the list's first language, English.
+        QCOMPARE(texts::languages().front(), &texts::english);
+        QCOMPARE(texts::findLanguage("tr"), &texts::turkish);
+    }
+
+    // Every field of every entry is filled in (a field added to the entry and forgotten in one
+    // language would show as nothing), and what names a language is its own.
+    void everyLanguageIsComplete_data() { addLanguageRows(); }
+    void everyLanguageIsComplete() {
+        QFETCH(int, index);
+        const texts::Language& language = *texts::languages()[std::size_t(index)];
+        for (const texts::Field& field : texts::kFields)
+            QVERIFY2(!(language.*field.member).empty(), field.name.data());
+        for (const texts::Language* other : texts::languages()) {
+            if (other == &language) continue;
+            QVERIFY(other->code != language.code);
+            QVERIFY(other->name != language.name);
+            QVERIFY(other->flag != language.flag);
+            QVERIFY(other->instructions != language.instructions);  // the record of the language shown
+            QVERIFY(other->instructionsWindow != language.instructionsWindow);
+        }
+        QVERIFY2(
+            isInstructionsLayout(language.instructionsLayout),
+            qPrintable(qText(language.instructionsLayout) + QStringLiteral(" is no window description")));
+        // Its flag is among the game's pictures, at both densities.
+        QString file = QStringLiteral(":/") + qText(language.flag);
+        QCOMPARE(QImage(file).size(), QSize(24, 16));
+        file.insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        QCOMPARE(QImage(file).size(), QSize(48, 32));
+    }
+
+    // A language's flag shows its picture under its own name and switches the window to it; the
+    // Instructions button then opens its window alone, with its texts, and Qt's own texts (the
+    // answer line's menu) are in that language where Qt has them.
+    void everyFlagLeadsToItsLanguage_data() { addLanguageRows(); }
+    void everyFlagLeadsToItsLanguage() {
+        QFETCH(int, index);
+        const texts::Language& language = *texts::languages()[std::size_t(index)];
+        QVERIFY2(kShown.contains(qText(language.code)), "no row in kShown (see everyLanguageHasItsRow)");
+        QCOMPARE(Form1->flags().size(), texts::languages().size());
+        TImage* flag = Form1->flags()[std::size_t(index)];
+        QVERIFY(flag->isVisible());
+        QCOMPARE(flag->accessibleName(), shown(language).name);
+        QCOMPARE(flag->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 QImage(flag->pictureFile()).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(flag->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(flag, Qt::LeftButton);
+        QCOMPARE(shownTexts(), shown(language).window);
+        QCOMPARE(Form1->Announcer1->announcement(), shown(language).name);
+        QCOMPARE(menuUndo(), qtUndo(language));
+
+        QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
+        TInstructionsForm* window = instructionsWindow(language);
+        QVERIFY2(window, "no instructions window");
+        QVERIFY(window->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(window));
+        QCOMPARE(window->objectName(), qText(language.instructionsWindow));
+        QCOMPARE(window->windowTitle(), shown(language).window.instructions);
+        QCOMPARE(window->Memo1->text().split(QLatin1Char('\n')), shown(language).instructionsLines);
+        for (const texts::Language* other : texts::languages())
+            if (other != &language) QVERIFY(!instructionsWindow(*other)->isVisible());
+        QVERIFY(window->close());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The flags' area: the top-right corner and the status bar's empty left end. Every flag lies
+    // inside the window, on no other flag and no other control but the status bar, and there to
+    // the left of the credit line's words. CONTRIBUTING.md says what to do when this fails.
+    void flagsFitTheWindow() {
+        const QRect window = Form1->rect();
+        for (TImage* flag : Form1->flags()) {
+            const QRect place = flag->geometry();
+            // The corner's flags reach one pixel above the client area, as designed.
+            QVERIFY2(window.adjusted(0, -1, 0, 0).contains(place), qPrintable(flag->accessibleName()));
+            for (TImage* other : Form1->flags())
+                if (other != flag) QVERIFY(!other->geometry().intersects(place));
+            for (QWidget* control : Form1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control == flag || !control->isVisible() ||
+                    Form1->flags().end() != std::ranges::find(Form1->flags(), control))
+                    continue;
+                if (control == Form1->StatusBar1 && control->geometry().intersects(place)) {
+                    for (const texts::Language* language : texts::languages()) {
+                        const QString credit = qText(language->credit);
+                        const int words = control->x() + control->fontMetrics().horizontalAdvance(credit.left(
+                                                             credit.size() - credit.trimmed().size()));
+                        QVERIFY2(
+                            place.right() < words,
+                            qPrintable(flag->accessibleName() + QStringLiteral(" covers the credit line")));
+                    }
+                    continue;
+                }
+                if (control == Form1->Panel1 || control == Form1->Announcer1) continue;
+                QVERIFY2(
+                    !control->geometry().intersects(place),
+                    qPrintable(flag->accessibleName() + QStringLiteral(" covers ") + control->objectName()));
+            }
+        }
     }
 
     // A coin's name, composed once (texts::coinName) and shown by the window's coin button.
@@ -198,15 +309,16 @@ private slots:
     }
 
     void creditLinesStartWithTwentyTwoSpaces() {
-        for (const WindowTexts& texts : {kEnglish, kTurkish}) {
-            QVERIFY(texts.credit.startsWith(QString(22, QLatin1Char(' '))));
-            QVERIFY(!texts.credit.at(22).isSpace());
+        for (const texts::Language* language : texts::languages()) {
+            const QString credit = qText(language->credit);
+            QVERIFY(credit.startsWith(QString(22, QLatin1Char(' '))));
+            QVERIFY(!credit.at(22).isSpace());
         }
     }
 
-    void captionsFitTheirControlsInBothLanguages() {
+    void captionsFitTheirControlsInEveryLanguage() {
         // Whatever font the system has (Tahoma, or the fallback), no caption is clipped.
-        for (TImage* flag : {Form1->Image1, Form1->Image2}) {
+        for (TImage* flag : Form1->flags()) {
             QTest::mouseClick(flag, Qt::LeftButton);
             for (TBitBtn* button : {Form1->BitBtn33, Form1->BitBtn34}) {
                 const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
@@ -273,11 +385,10 @@ private slots:
         QCOMPARE(shownTexts(), turkish ? kTurkish : kEnglish);
     }
 
-    void instructionsTexts() {
-        QCOMPARE(Form2->windowTitle(), qText(texts::turkish.instructions));
-        QCOMPARE(Form3->windowTitle(), qText(texts::english.instructions));
-        QCOMPARE(Form2->Memo1->text().split(QLatin1Char('\n')), kTurkishLines);
-        QCOMPARE(Form3->Memo1->text().split(QLatin1Char('\n')), kEnglishLines);
+    // Form2 and Form3 are laid out by their own window descriptions.
+    void instructionsWindowsOfTheirOwn() {
+        QCOMPARE(static_cast<TInstructionsForm*>(Form2), instructionsWindow(texts::turkish));
+        QCOMPARE(static_cast<TInstructionsForm*>(Form3), instructionsWindow(texts::english));
         QCOMPARE(Form2->size(), QSize(424, 225));
         QCOMPARE(Form3->size(), QSize(424, 226));
         QCOMPARE(Form2->Memo1->geometry(), QRect(7, 11, 410, 206));
@@ -339,7 +450,8 @@ private slots:
             fontsRemoved = true;
             fixture.create();
         }
-        for (TForm* form : std::initializer_list<TForm*>{Form2, Form3}) {
+        for (const texts::Language* language : texts::languages()) {
+            TForm* form = instructionsWindow(*language);
             TMemo* memo = form->findChild<TMemo*>(QStringLiteral("Memo1"));
             QVERIFY(memo);
             form->show();
@@ -380,19 +492,12 @@ private slots:
     }
 
     void answerLineMenuSpeaksTheWindowsLanguage() {
-        auto undoText = [] {
-            std::unique_ptr<QMenu> menu(Form1->Memo1->createStandardContextMenu());
-            // The caption, without the shortcut Qt appends after a tab.
-            return menu->actions().value(0)
-                       ? menu->actions().value(0)->text().section(QLatin1Char('\t'), 0, 0)
-                       : QString();
-        };
-        QCOMPARE(undoText(), QStringLiteral("&Undo"));
+        QCOMPARE(menuUndo(), QStringLiteral("&Undo"));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
-        QCOMPARE(undoText(), QStringLiteral("&Geri al"));
+        QCOMPARE(menuUndo(), QStringLiteral("&Geri al"));
         QTest::mouseClick(Form1->Image2, Qt::LeftButton);
         QTest::mouseClick(Form1->Image1, Qt::LeftButton);
-        QCOMPARE(undoText(), QStringLiteral("&Undo"));
+        QCOMPARE(menuUndo(), QStringLiteral("&Undo"));
     }
 
 private:

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The texts of each language, the one place they are written (tests/test_language.cpp spells
-// them out once more, as the test of this table). CONTRIBUTING.md says how to add a language.
+// The languages, the one place each is written (tests/test_language.cpp spells out what the
+// windows must show, as the test of this list). CONTRIBUTING.md says how to add a language.
 #include "texts/texts.h"
 
 #include <array>
@@ -11,6 +11,10 @@ namespace texts {
 
 const Language english{
     .code = "en",
+    .name = "English",
+    .flag = "flag-en.bmp",
+    .instructionsWindow = "Form3",
+    .instructionsLayout = "Unit3",
     .answerLabel = "The Answer:",
     .reset = "Reset",
     .instructions = "Instructions",
@@ -51,6 +55,10 @@ const Language english{
 // The faces are named as the Turkish instructions name them: "yazı" is tails.
 const Language turkish{
     .code = "tr",
+    .name = "Türkçe",
+    .flag = "flag-tr.bmp",
+    .instructionsWindow = "Form2",
+    .instructionsLayout = "Unit2",
     .answerLabel = "Cevap:",
     .reset = "Sıfırla",
     .instructions = "Açıklamalar",
@@ -87,9 +95,15 @@ const Language turkish{
     .close = "Kapat",
 };
 
-std::span<const Language* const> languages() {
-    static constexpr std::array<const Language*, 2> kAll{&english, &turkish};
-    return kAll;
+// The order of the flags; the first is the language the game starts in.
+constexpr std::array kLanguages{&english, &turkish};
+
+std::span<const Language* const> languages() { return kLanguages; }
+
+const Language* findLanguage(std::string_view code) {
+    for (const Language* language : kLanguages)
+        if (language->code == code) return language;
+    return nullptr;
 }
 
 namespace {

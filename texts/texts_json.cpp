@@ -1,65 +1,26 @@
 // SPDX-License-Identifier: MIT
 // texts-json: writes the texts of every language and the coin buttons' table as JSON on its
 // standard output, for the programs that are not C++ (the browser page's generator, its tests,
-// the screen-reader test). Every value is taken from the texts library and puzzle/; every field
-// has a name.
+// the screen-reader test). Every value is taken from the texts library and puzzle/; a language's
+// fields are texts::kFields, by their names there.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "encoding/json.h"
 #include "puzzle/board.h"
 #include "texts/texts.h"
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;  // UTF-8 passes through
-        }
-    }
-    return out + '"';
-}
+std::string quoted(std::string_view text) { return encoding::jsonString(text); }
 
 std::string_view faceName(puzzle::Face face) { return face == puzzle::Face::Heads ? "heads" : "tails"; }
 
 std::string languageObject(const texts::Language& language) {
     std::string out = "{";
-    const std::pair<std::string_view, std::string_view> fields[] = {
-        {"code", language.code},
-        {"answerLabel", language.answerLabel},
-        {"reset", language.reset},
-        {"instructions", language.instructions},
-        {"caption", language.caption},
-        {"credit", language.credit},
-        {"instructionsText", language.instructionsText},
-        {"coinName", language.coinName},
-        {"heads", language.heads},
-        {"tails", language.tails},
-        {"solved", language.solved},
-        {"headsShown", language.headsShown},
-        {"copy", language.copy},
-        {"copyName", language.copyName},
-        {"copied", language.copied},
-        {"copyFailed", language.copyFailed},
-        {"noWebAssembly", language.noWebAssembly},
-        {"loadFailed", language.loadFailed},
-        {"retry", language.retry},
-        {"pageCredit", language.pageCredit},
-        {"close", language.close},
-    };
-    for (const auto& [name, value] : fields) out += "\n    " + quoted(name) + ": " + quoted(value) + ",";
+    for (const texts::Field& field : texts::kFields)
+        out += "\n    " + quoted(field.name) + ": " + quoted(language.*field.member) + ",";
     // Button n's spoken name at index n - 1, composed by the one function that composes it.
     out += "\n    \"coinNames\": [";
     for (int button = 1; button <= puzzle::kButtonCount; ++button)
@@ -71,7 +32,6 @@ std::string languageObject(const texts::Language& language) {
 
 int main() {
     std::string out = "{\n";
-    out += "  \"cellCount\": " + std::to_string(puzzle::kCellCount) + ",\n";
     out += "  \"buttonCount\": " + std::to_string(puzzle::kButtonCount) + ",\n";
     // Button n at index n - 1: its cell and the face its picture shows.
     out += "  \"buttons\": [";

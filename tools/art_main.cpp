@@ -11,6 +11,7 @@
 #include "coin_art.h"
 #include "flag_art.h"
 #include "image_files.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -38,8 +39,21 @@ bool writeAll(const QDir& out, const art::Fonts& fonts) {
                              at("heads" + suffix + ".bmp"));
         ok &= art::saveBmp24(art::coinGlyph(101 * scale, art::Face::Tails, fonts),
                              at("tails" + suffix + ".bmp"));
-        ok &= art::saveBmp8(art::unionFlag(QSize(24, 16) * scale), at("flag-en" + suffix + ".bmp"));
-        ok &= art::saveBmp8(art::turkishFlag(QSize(24, 16) * scale), at("flag-tr" + suffix + ".bmp"));
+        // Each language's flag, under the name its entry gives it.
+        for (const texts::Language* language : texts::languages()) {
+            const QString code = QString::fromUtf8(language->code.data(), qsizetype(language->code.size()));
+            const art::FlagDrawing drawing = art::flagOf(language->code);
+            if (!drawing) {
+                std::fprintf(stderr,
+                             "heads-tails-art: no drawing of the flag of '%s' in tools/flag_art.cpp\n",
+                             qPrintable(code));
+                ok = false;
+                continue;
+            }
+            QString file = QString::fromUtf8(language->flag.data(), qsizetype(language->flag.size()));
+            if (scale == 2) file.insert(file.lastIndexOf(QLatin1Char('.')), suffix);
+            ok &= art::saveBmp8(drawing(QSize(24, 16) * scale), at(file));
+        }
         ok &= art::saveJpeg(art::solvedBoard(scale, fonts), at("solved" + suffix + ".jpg"));
     }
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})

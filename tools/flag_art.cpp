@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace art {
 namespace {
@@ -96,6 +97,17 @@ QImage turkishFlag(QSize size) {
     starPath.addPolygon(star);
     p.fillPath(starPath, Qt::white);
     return image;
+}
+
+// A new language's flag is a drawing above and its row here.
+FlagDrawing flagOf(std::string_view code) {
+    static constexpr std::pair<std::string_view, FlagDrawing> kFlags[] = {
+        {"en", &unionFlag},
+        {"tr", &turkishFlag},
+    };
+    for (const auto& [tag, drawing] : kFlags)
+        if (tag == code) return drawing;
+    return nullptr;
 }
 
 }  // namespace art

@@ -3,10 +3,11 @@
 """Writes the page's static files from the desktop game's own window descriptions and from what
 the build gives it.
 
-The window descriptions (forms/Unit1.ui, Unit2.ui, Unit3.ui), read as XML, give every control's
-place, size, glyph and accessible name. TEXTS_JSON, written by the build (texts-json, from the
-texts library and puzzle/), gives the texts of every language by name, each coin button's spoken
-names, its cell and its face. Nothing of them is written a second time for the page: index.html
+The window descriptions (forms/Unit1.ui and the instructions windows' layouts), read as XML, give
+every control's place, size and glyph. TEXTS_JSON, written by the build (texts-json, from the
+texts library and puzzle/), gives the list of languages (each one's texts by name, its own name,
+its flag and its instructions window), each coin button's spoken names, its cell and its face:
+the page has a flag and an instructions dialog for each language of the list. Nothing of them is written a second time for the page: index.html
 is filled in from web/index.html, the pictures of resources/ become WebP (PNG for the flags),
 the coins' bottom-left colour transparent (as a coin button draws its glyph), and the free
 Tahoma is cut down to the characters the texts use. The app's name and description are the ones
@@ -140,15 +141,60 @@ def coin_buttons(widgets, data, language):
     return "\n".join(lines)
 
 
-def instructions_geometry(path):
-    """The CSS of an instructions window: its size and its memo's place."""
+def instructions_geometry(path, window):
+    """The CSS of an instructions window laid out by the description at `path`: its size and its
+    memo's place."""
     widgets = ui_widgets(path)
-    name, _, form, _ = widgets[0]
+    _, _, form, _ = widgets[0]
     memo = next(w for n, c, w, _ in widgets if c == "TMemo")
     _, _, width, height = rect(form)
     x, y, w, h = rect(memo)
-    return (f"#{name} .client{{width:{px(width)};height:{px(height)}}}\n"
-            f"#{name} textarea{{left:{px(x)};top:{px(y)};width:{px(w)};height:{px(h)}}}")
+    return (f"#{window} .client{{width:{px(width)};height:{px(height)}}}\n"
+            f"#{window} textarea{{left:{px(x)};top:{px(y)};width:{px(w)};height:{px(h)}}}")
+
+
+def flag_names(widgets):
+    """The flags of the window description, in order: its pictures with the hand cursor."""
+    return [name for name, cls, widget, _ in widgets
+            if cls == "TImage" and prop(widget, "cursor") is not None
+            and prop(widget, "cursor").text == "PointingHandCursor"]
+
+
+def flags(widgets, languages):
+    """A flag button for each language, in the list's order: the window description's flags
+    first (Image1, Image2), then one per further language, as the desktop makes them; and the
+    CSS that places the further ones, at the flags' pitch to the left of the first."""
+    described = flag_names(widgets)
+    places = {name: rect(widget) for name, _, widget, _ in widgets if name in described}
+    x, y, w, h = places[described[0]]
+    pitch = places[described[1]][0] - x
+    buttons, rules = [], []
+    for index, (code, language) in enumerate(languages.items()):
+        if index < len(described):
+            name = described[index]
+        else:
+            name = f"Flag_{code}"
+            rules.append(f"#{name}{{left:{px(x - pitch * (index - len(described) + 1))};top:{px(y)};"
+                         f"width:{px(w)};height:{px(h)}}}")
+        picture = Path(language["flag"]).stem
+        buttons.append(f'<button id="{name}" class="flag" aria-label="{html.escape(language["name"])}"'
+                       f' lang="{code}"><img src="{picture}.png" srcset="{picture}@2x.png 2x"'
+                       f' width="{w}" height="{h}" alt=""></button>')
+    return "\n".join(buttons), "\n".join(rules)
+
+
+def dialogs(languages):
+    """An instructions dialog for each language, named as its desktop window."""
+    out = []
+    for code, language in languages.items():
+        window = language["instructionsWindow"]
+        field = lambda key: html.escape(language[key], quote=True)  # noqa: E731
+        out.append(f'<dialog id="{window}" lang="{code}" aria-labelledby="{window}Caption">\n'
+                   f'<div class="titlebar"><span id="{window}Caption">{field("instructions")}</span>'
+                   f'<button class="close"\n  aria-label="{field("close")}">×</button></div>\n'
+                   f'<div class="client"><textarea aria-labelledby="{window}Caption"\n'
+                   f'  spellcheck="false" autocomplete="off">{field("instructionsText")}</textarea></div>\n</dialog>')
+    return "\n".join(out)
 
 
 def convert_pictures(resources, site):
@@ -242,16 +288,21 @@ def main():
     forms = source / "forms"
     widgets = ui_widgets(forms / "Unit1.ui")
     form_width = rect(widgets[0][2])[2]
-    instructions_css = [instructions_geometry(forms / f"Unit{n}.ui") for n in (2, 3)]
+    instructions_css = [instructions_geometry(forms / f"{language['instructionsLayout']}.ui",
+                                              language["instructionsWindow"])
+                        for language in languages.values()]
+    flag_buttons, flag_css = flags(widgets, languages)
     # The page starts in English, as the window does (forms/Unit1.cpp).
     start = languages["en"]
 
-    # Fields "{{code.name}}" are a language's texts, "{{Control_name}}" a control's accessible
-    # name in the window description; the rest are written here.
+    # Fields "{{code.name}}" are a language's texts; the flags and the instructions dialogs are one
+    # per language of the list; the rest are written here.
     fields = {
         "coins": coin_buttons(widgets, data, start),
-        "geometry": geometry_css(widgets, form_width) + "\n" + "\n".join(instructions_css),
+        "geometry": "\n".join([geometry_css(widgets, form_width), flag_css] + instructions_css),
         "colours": colours_css(widgets),
+        "flags": flag_buttons,
+        "dialogs": dialogs(languages),
         # What page.js switches between; the instructions texts stand in their dialogs already.
         "texts": json.dumps({"buttonCount": data["buttonCount"],
                              "languages": {code: {key: value for key, value in language.items()
@@ -269,8 +320,6 @@ def main():
             if isinstance(value, str):
                 fields[f"{code}.{key}"] = value
     for name, _, widget, _ in widgets:
-        if string(widget, "accessibleName") is not None:
-            fields[f"{name}_name"] = string(widget, "accessibleName")
         if prop(widget, "geometry") is not None:
             fields[f"{name}_width"], fields[f"{name}_height"] = (str(n) for n in rect(widget)[2:])
     template = (source / "web" / "index.html").read_text(encoding="utf-8")
@@ -280,7 +329,7 @@ def main():
         if key not in fields:
             sys.exit(f"web/index.html: unknown field {key}")
         value = fields[key]
-        raw = key in ("coins", "geometry", "colours", "texts") or key.endswith("_css")
+        raw = key in ("coins", "geometry", "colours", "texts", "flags", "dialogs") or key.endswith("_css")
         return value if raw else html.escape(value, quote=True)
 
     page = re.sub(r"\{\{([\w.]+)\}\}", fill, template)

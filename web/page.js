@@ -18,7 +18,9 @@ const message = byId('Message');
 const copy = byId('Copy');
 const retry = byId('Retry');
 
-const shownLanguage = () => (document.documentElement.lang === 'tr' ? 'tr' : 'en');
+// The page's lang follows the flags; before a flag is pressed it is the list's first language.
+const shownLanguage = () => (document.documentElement.lang in texts
+    ? document.documentElement.lang : Object.keys(texts)[0]);
 const language = () => texts[shownLanguage()];
 const pageText = (key) => language()[key];
 
@@ -52,11 +54,14 @@ for (const flag of document.querySelectorAll('.flag'))
 
 // A modal dialog makes the rest of the page inert, as the disabled main window is; closing only
 // hides it, so its text keeps the player's edits.
+// The caption names the language; each language's dialog is named as its desktop window.
 byId('BitBtn34').addEventListener('click', (event) => {
     const caption = event.currentTarget.textContent;
-    const [turkish, english] = [byId('Form2'), byId('Form3')];
-    if (caption === texts.tr.instructions) { english.close(); turkish.showModal(); }
-    if (caption === texts.en.instructions) { turkish.close(); english.showModal(); }
+    const shown = Object.values(texts).find((language) => language.instructions === caption);
+    if (!shown) return;
+    const opened = byId(shown.instructionsWindow);
+    for (const dialog of document.querySelectorAll('dialog')) if (dialog !== opened) dialog.close();
+    opened.showModal();
 });
 for (const dialog of document.querySelectorAll('dialog'))
     dialog.querySelector('.close').addEventListener('click', () => dialog.close());

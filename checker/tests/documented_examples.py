@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Test: what the documentation shows about answer lines is what heads-tails-check does.
 #
-# Usage: documented_examples.py CHECKER CHECKER_MAN_PAGE GAME_MAN_PAGE README
+# Usage: documented_examples.py CHECKER CHECKER_MAN_PAGE GAME_MAN_PAGE DOCUMENT...
 #
 # 1. Every example command ("$ printf ... | heads-tails-check ...") in the checker's --help text,
-#    its manual page and the README is run, and must print exactly the lines shown under it.
+#    its manual page and the Markdown documents (the README, docs/checker.md) is run, and must
+#    print exactly the lines shown under it.
 # 2. Every sample answer line given in their prose ("for example 7:2,...", "0: is the answer with
 #    no clicks"), and in the game's manual page, is judged by the checker: a solving example
 #    must solve in the fewest clicks, the no-click answer must be valid.
@@ -61,21 +62,21 @@ def judge(checker, line):
 
 
 def main():
-    if len(sys.argv) != 5:
-        print(f"usage: {sys.argv[0]} CHECKER CHECKER_MAN_PAGE GAME_MAN_PAGE README", file=sys.stderr)
+    if len(sys.argv) < 5:
+        print(f"usage: {sys.argv[0]} CHECKER CHECKER_MAN_PAGE GAME_MAN_PAGE DOCUMENT...", file=sys.stderr)
         return 2
-    checker, checker_man, game_man, readme = sys.argv[1:]
+    checker, checker_man, game_man, *markdown = sys.argv[1:]
     help_text = subprocess.run([checker, "--help"], capture_output=True, text=True,
                                check=True, timeout=60).stdout
     documents = {
         "heads-tails-check --help": help_text,
         checker_man: unroff(open(checker_man, encoding="utf-8").read()),
         game_man: unroff(open(game_man, encoding="utf-8").read()),
-        readme: open(readme, encoding="utf-8").read(),
+        **{document: open(document, encoding="utf-8").read() for document in markdown},
     }
     failures = 0
 
-    for name in ("heads-tails-check --help", checker_man, readme):
+    for name in ("heads-tails-check --help", checker_man, *markdown):
         for command, shown in commands(documents[name], name):
             printed = run_command(checker, command)
             if printed == shown:

@@ -13,28 +13,32 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include "texts/texts.h"
 
 namespace {
 
 enum class Kind { Bmp24, Bmp8, Jpeg, Png };
 
 struct Picture {
-    const char* name;
+    QString name;
     Kind kind;
     int width;
     int height;
 };
 
-// Every file the tool writes and the game compiles in.
-const Picture kPictures[] = {
+QString fromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// A picture's name at twice the pixel density, by Qt's naming.
+QString twice(QString name) { return name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x")); }
+
+// Every file the tool writes and the game compiles in: these, and each language's flag.
+const Picture kFixedPictures[] = {
     {"heads.bmp", Kind::Bmp24, 101, 101},
     {"tails.bmp", Kind::Bmp24, 101, 101},
     {"heads@2x.bmp", Kind::Bmp24, 202, 202},
     {"tails@2x.bmp", Kind::Bmp24, 202, 202},
-    {"flag-en.bmp", Kind::Bmp8, 24, 16},
-    {"flag-tr.bmp", Kind::Bmp8, 24, 16},
-    {"flag-en@2x.bmp", Kind::Bmp8, 48, 32},
-    {"flag-tr@2x.bmp", Kind::Bmp8, 48, 32},
     {"solved.jpg", Kind::Jpeg, 419, 419},
     {"solved@2x.jpg", Kind::Jpeg, 838, 838},
     {"icons/heads-tails-16.png", Kind::Png, 16, 16},
@@ -46,6 +50,16 @@ const Picture kPictures[] = {
     {"icons/heads-tails-128.png", Kind::Png, 128, 128},
     {"icons/heads-tails-256.png", Kind::Png, 256, 256},
 };
+
+std::vector<Picture> pictures() {
+    std::vector<Picture> all(std::begin(kFixedPictures), std::end(kFixedPictures));
+    for (const texts::Language* language : texts::languages()) {
+        all.push_back({fromUtf8(language->flag), Kind::Bmp8, 24, 16});
+        all.push_back({twice(fromUtf8(language->flag)), Kind::Bmp8, 48, 32});
+    }
+    return all;
+}
+const std::vector<Picture> kPictures = pictures();
 
 constexpr QRgb kBackground = qRgb(244, 244, 244);
 
@@ -197,8 +211,7 @@ void ArtworkTest::headers_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     for (const Picture& p : kPictures)
-        QTest::newRow(p.name) << QString::fromLatin1(p.name) << static_cast<int>(p.kind) << p.width
-                              << p.height;
+        QTest::newRow(qPrintable(p.name)) << p.name << static_cast<int>(p.kind) << p.width << p.height;
 }
 
 void ArtworkTest::headers() {
@@ -262,7 +275,7 @@ void ArtworkTest::reproducedByTool() {
 void ArtworkTest::toolWritesNothingElse() {
     QVERIFY2(toolError_.isEmpty(), qPrintable(toolError_));
     QSet<QString> expected;
-    for (const Picture& p : kPictures) expected.insert(QString::fromLatin1(p.name));
+    for (const Picture& p : kPictures) expected.insert(p.name);
     QSet<QString> written;
     const QDir dir(drawn_.path());
     for (const QString& f : dir.entryList(QDir::Files)) written.insert(f);
@@ -374,11 +387,14 @@ void ArtworkTest::doubleSizeShowsTheSame_data() {
     QTest::newRow("heads") << QStringLiteral("heads.bmp") << QStringLiteral("heads@2x.bmp") << 1 << 3.0;
     QTest::newRow("tails") << QStringLiteral("tails.bmp") << QStringLiteral("tails@2x.bmp") << 1 << 3.0;
     QTest::newRow("solved") << QStringLiteral("solved.jpg") << QStringLiteral("solved@2x.jpg") << 1 << 4.0;
-    QTest::newRow("flag-tr") << QStringLiteral("flag-tr.bmp") << QStringLiteral("flag-tr@2x.bmp") << 1 << 6.0;
-    // The Union flag's upright cross is snapped to whole pixels at each size, so its bars differ by
-    // a pixel between 1x and 2x; at a quarter of the size that evens out, while another flag is ~90 off.
-    QTest::newRow("flag-en") << QStringLiteral("flag-en.bmp") << QStringLiteral("flag-en@2x.bmp") << 4
-                             << 25.0;
+    for (const texts::Language* language : texts::languages()) {
+        const QString flag = fromUtf8(language->flag);
+        // The Union flag's upright cross is snapped to whole pixels at each size, so its bars differ
+        // by a pixel between 1x and 2x; at a quarter of the size that evens out, while another flag
+        // is ~90 off.
+        const bool snapped = language->code == "en";
+        QTest::newRow(qPrintable(flag)) << flag << twice(flag) << (snapped ? 4 : 1) << (snapped ? 25.0 : 6.0);
+    }
 }
 
 // The 2x pictures are exactly double and show the same thing, not a different drawing.
@@ -455,11 +471,19 @@ void ArtworkTest::flags_data() {
     QTest::addColumn<int>("minRed");  // percent of pixels
     QTest::addColumn<int>("minWhite");
     QTest::addColumn<int>("minBlue");
-    // Pure colours only: anti-aliased edges count as none, which is why the shares look low.
-    QTest::newRow("en") << QStringLiteral("flag-en.bmp") << 12 << 12 << 10;
-    QTest::newRow("en@2x") << QStringLiteral("flag-en@2x.bmp") << 12 << 12 << 10;
-    QTest::newRow("tr") << QStringLiteral("flag-tr.bmp") << 70 << 2 << 0;
-    QTest::newRow("tr@2x") << QStringLiteral("flag-tr@2x.bmp") << 70 << 2 << 0;
+    // Pure colours only: anti-aliased edges count as none, which is why the shares look low. The
+    // flags the game was made with are checked by their colours; each flag is a 3:2 picture of
+    // its language (see headers and reproducedByTool).
+    const struct {
+        const char* code;
+        int red, white, blue;
+    } kColours[] = {{"en", 12, 12, 10}, {"tr", 70, 2, 0}};
+    for (const auto& flag : kColours) {
+        const texts::Language* language = texts::findLanguage(flag.code);
+        QVERIFY(language);
+        for (const QString& name : {fromUtf8(language->flag), twice(fromUtf8(language->flag))})
+            QTest::newRow(qPrintable(name)) << name << flag.red << flag.white << flag.blue;
+    }
 }
 
 void ArtworkTest::flags() {
@@ -494,7 +518,7 @@ void ArtworkTest::icons_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("size");
     for (const Picture& p : kPictures)
-        if (p.kind == Kind::Png) QTest::newRow(p.name) << QString::fromLatin1(p.name) << p.width;
+        if (p.kind == Kind::Png) QTest::newRow(qPrintable(p.name)) << p.name << p.width;
 }
 
 // Icons sit on any background: clear corners, an opaque coin in the middle.

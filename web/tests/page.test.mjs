@@ -16,7 +16,8 @@ import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, vis
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
 assert.ok(process.env.HT_TEXTS, 'HT_TEXTS must name the texts the build wrote (texts.json)');
-const { languages: { en: englishTexts, tr: turkishTexts } } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
+const { languages: allTexts } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
+const { en: englishTexts, tr: turkishTexts } = allTexts;
 // The start position, the solution and where the window's controls lie, written by the desktop
 // build (tests/facts.cpp) from their homes.
 assert.ok(process.env.HT_FACTS, 'HT_FACTS must name the facts the build wrote (facts.json)');
@@ -378,6 +379,47 @@ describe('languages', () => {
     });
 });
 
+describe('every language of the list', () => {
+    // Walks the texts library's list, so a language the page wires only in part fails here by
+    // its tag: its flag (picture, spoken name, its texts on a press), its page texts and its
+    // instructions dialog.
+    for (const [code, language] of Object.entries(allTexts)) {
+        test(`${code}: its flag, its texts and its instructions dialog`, async () => {
+            const page = await open();
+            const flag = await page.$(`.flag[lang="${code}"]`);
+            assert.ok(flag, `no flag for ${code}`);
+            const described = await flag.evaluate((button) => ({
+                name: button.getAttribute('aria-label'),
+                shown: button.checkVisibility(),
+                picture: button.querySelector('img').complete && button.querySelector('img').naturalWidth,
+            }));
+            assert.deepEqual(described, { name: language.name, shown: true, picture: 24 });
+            await flag.click();
+            assert.deepEqual(await texts(page), shown(language));
+            assert.equal(await page.evaluate(() => document.documentElement.lang), code);
+            assert.equal(await page.$eval('#Copy', (copy) => copy.getAttribute('aria-label')), language.copyName);
+            await clickControl(page, 'BitBtn34');
+            const dialogs = await page.$$eval('dialog', (all) => all.map((d) => ({
+                id: d.id, open: d.open, lang: d.lang, caption: d.querySelector('.titlebar span').textContent,
+                close: d.querySelector('.close').getAttribute('aria-label'),
+            })));
+            assert.deepEqual(dialogs.filter((d) => d.open), [{
+                id: language.instructionsWindow, open: true, lang: code, caption: language.instructions,
+                close: language.close,
+            }]);
+            assert.equal(await page.$eval(`#${language.instructionsWindow} textarea`, (t) => t.value),
+                language.instructionsText);
+            // No flag covers another.
+            const boxes = await page.$$eval('.flag', (all) => all.map((f) => f.getBoundingClientRect().toJSON()));
+            assert.equal(boxes.length, Object.keys(allTexts).length);
+            for (const [i, a] of boxes.entries())
+                for (const b of boxes.slice(i + 1))
+                    assert.ok(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top);
+            await page.close();
+        });
+    }
+});
+
 describe('instructions', () => {
     test('open in the language shown, block the page, keep edits', async () => {
         const page = await open();
@@ -427,7 +469,7 @@ describe('instructions', () => {
         assert.ok((await memo('Form3')).includes('!'));
         // Each close box is named in its window's language, as the caption is.
         assert.deepEqual(await page.$$eval('dialog .close', (boxes) => boxes.map((b) => b.getAttribute('aria-label'))),
-            [turkishTexts.close, englishTexts.close]);
+            Object.values(allTexts).map((language) => language.close));
         await page.click('#Form3 .close');
         assert.deepEqual(await openState(), [false, false]);
 

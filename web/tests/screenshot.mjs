@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Takes the README's pictures of the browser version: a game in progress on a 1280 × 800 screen
+// Takes the pictures of the browser version (web/README.md): a game in progress on a 1280 × 800 screen
 // and on a 360 × 640 phone. usage: node screenshot.mjs SITE_DIR OUTPUT_DIR
 import { join } from 'node:path';
 import { launch, openPage, serve } from './browser.mjs';

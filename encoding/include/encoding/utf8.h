@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// UTF-8 decoding of one character, shared by the answer judge and the JSON writer.
+// UTF-8 decoding of one character, shared by the answer judge and the JSON writers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-namespace checker {
+namespace encoding {
 
 struct Utf8Character {
     enum class Status : std::uint8_t {
@@ -23,4 +23,4 @@ struct Utf8Character {
 // surrogates and code points above U+10FFFF are invalid.
 Utf8Character decodeUtf8(std::string_view bytes);
 
-}  // namespace checker
+}  // namespace encoding

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // UTF-8 decoding by the well-formed byte sequences of Unicode's table 3-7.
-#include "utf8.h"
+#include "encoding/utf8.h"
 
-namespace checker {
+namespace encoding {
 
 Utf8Character decodeUtf8(std::string_view bytes) {
     using Status = Utf8Character::Status;
@@ -40,4 +40,4 @@ Utf8Character decodeUtf8(std::string_view bytes) {
     return {Status::Complete, length, value};
 }
 
-}  // namespace checker
+}  // namespace encoding
