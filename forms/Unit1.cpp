@@ -7,12 +7,14 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QShortcut>
 
 #include "Unit2.h"
 #include "Unit3.h"
 #include "language.h"
 #include "puzzle/game.h"
 #include "textfield.h"
+#include "texts/spoken.h"
 
 TForm1* Form1 = nullptr;
 
@@ -76,6 +78,13 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     auto* coins = new QButtonGroup(this);
     for (int n = 1; n <= puzzle::kButtonCount; ++n) coins->addButton(coinButton(n), n);
     connect(coins, &QButtonGroup::idClicked, this, &TForm1::BitBtnClick);
+    // Each flag is named in its own language, whichever is shown.
+    Image1->setAccessibleName(qText(texts::english.name));
+    Image2->setAccessibleName(qText(texts::turkish.name));
+    // The board key: wherever the focus is in the window, a screen reader hears which cells show
+    // heads, and the focus stays.
+    auto* boardKey = new QShortcut(QKeySequence(qText(texts::kBoardKey)), this);
+    connect(boardKey, &QShortcut::activated, this, &TForm1::tellHeads);
     // The texts live in the texts library, not in the window description: it starts in English.
     writeTexts(texts::english);
 }
@@ -132,12 +141,12 @@ void TForm1::tellScreenReaders(const texts::Language& language) {
 // still show heads or the win. The focus may have parked on the window (the pressed coin hid),
 // where a screen reader would say nothing more, so the announcer says it.
 void TForm1::tellBoard() {
-    const texts::Language& language = languageShown();
-    const puzzle::Position position = puzzle::positionOf(controls_->coins());
-    const QString board =
-        position.solved() ? qText(language.solved) : qText(language.headsShown).arg(position.headsCount());
-    const QString line = Memo1->text();
-    Announcer1->announce(line.isEmpty() ? board : line + QStringLiteral(". ") + board);
+    Announcer1->announce(qText(texts::toldAfterMove(languageShown(), Memo1->text().toStdString(),
+                                                    puzzle::positionOf(controls_->coins()))));
+}
+
+void TForm1::tellHeads() {
+    Announcer1->announce(qText(texts::toldBoard(languageShown(), puzzle::positionOf(controls_->coins()))));
 }
 
 void TForm1::writeTexts(const texts::Language& language) {
@@ -163,7 +172,7 @@ void TForm1::showTexts(const texts::Language& language) {
 void TForm1::Image1Click() {
     showTexts(texts::english);
     QCoreApplication::removeTranslator(&qtTurkish_);
-    Announcer1->announce(Image1->accessibleName());
+    Announcer1->announce(qText(texts::toldLanguage(texts::english)));
 }
 
 void TForm1::Image2Click() {
@@ -174,7 +183,7 @@ void TForm1::Image2Click() {
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     QCoreApplication::removeTranslator(&qtTurkish_);  // installed once, however often clicked
     if (!qtTurkish_.isEmpty()) QCoreApplication::installTranslator(&qtTurkish_);
-    Announcer1->announce(Image2->accessibleName());
+    Announcer1->announce(qText(texts::toldLanguage(texts::turkish)));
 }
 
 // Showing an instructions window disables this one: Form2 and Form3 are application-modal, so

@@ -158,9 +158,12 @@ class Session:
         self.game = None
         self.wait_for(lambda: self.spoken_since(0, "Screen reader on.") and self.log.voiced,
                       "Orca's start ('Screen reader on.', given to speech-dispatcher)", START_SECONDS)
-        # Orca has turned the accessibility bus on: Qt joins it as for any screen reader.
-        self.game = subprocess.Popen([binary], env=self.environment)
+        self.game = self.launch(binary)
         self.window = self.wait_for(self.find_window, "the game's main window on the X server")
+
+    def launch(self, binary):
+        # Orca has turned the accessibility bus on: Qt joins it as for any screen reader.
+        return subprocess.Popen([binary], env=self.environment)
 
     def wait_for(self, probe, what, seconds=None):
         end = time.monotonic() + (seconds or STEP_SECONDS)

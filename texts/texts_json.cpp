@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "puzzle/board.h"
+#include "texts/spoken.h"
 #include "texts/texts.h"
 
 namespace {
@@ -49,6 +50,9 @@ std::string languageObject(const texts::Language& language) {
         {"tails", language.tails},
         {"solved", language.solved},
         {"headsShown", language.headsShown},
+        {"name", language.name},
+        {"headsCells", language.headsCells},
+        {"cellSeparator", language.cellSeparator},
         {"copy", language.copy},
         {"copyName", language.copyName},
         {"copied", language.copied},
@@ -71,6 +75,8 @@ int main() {
     std::string out = "{\n";
     out += "  \"cellCount\": " + std::to_string(puzzle::kCellCount) + ",\n";
     out += "  \"buttonCount\": " + std::to_string(puzzle::kButtonCount) + ",\n";
+    // The key that has a screen reader say which cells show heads (a KeyboardEvent.key value).
+    out += "  \"boardKey\": " + quoted(texts::kBoardKey) + ",\n";
     // Button n at index n - 1: its cell and the face its picture shows.
     out += "  \"buttons\": [";
     for (int button = 1; button <= puzzle::kButtonCount; ++button) {

@@ -31,6 +31,11 @@ struct Language {
                                   // solved picture's name
     std::string_view headsShown;  // told after a press and after Reset, with the number of coins
                                   // still showing heads (%1)
+    // The language's name in itself: its flag's spoken name, and what is told when it is shown.
+    std::string_view name;
+    // The board key's words, with the cells showing heads (%1), and what stands between two cells.
+    std::string_view headsCells;
+    std::string_view cellSeparator;
 
     // The browser page's own texts: its copy button and what it says when the game cannot run.
     std::string_view copy;           // the copy button's caption

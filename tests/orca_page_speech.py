@@ -1,0 +1,272 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# What a blind player hears on the browser page: Orca listens to Debian's Chromium (not headless,
+# on the test's X server and accessibility bus) while a table of steps plays the page by keyboard
+# in both languages; each step's words come from Orca's log, as in orca_speech.py, whose session,
+# log reader and checks this reuses.
+#
+# Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):
+#   scripts/with-x.sh dbus-run-session -- tests/orca_page_speech.py BUILD_DIR
+# It first builds the browser version into BUILD_DIR (web/build.sh, as web/tests/run.sh does),
+# then serves its site with web/serve.py; the words the player must hear are taken by name from
+# that build's texts/texts.json. Takes turns with orca_speech.py (one Orca per user on a machine). HT_CHROMIUM names another
+# Chromium; HT_ORCA_STEP_SECONDS and HT_ORCA_KEEP_LOG are as in orca_speech.py.
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+if len(sys.argv) != 2:
+    sys.exit(f"usage: {sys.argv[0]} BUILD_DIR")
+BUILD = os.path.abspath(sys.argv[1])
+subprocess.run([os.path.join(HERE, "..", "web", "build.sh"), BUILD], check=True)
+# The desktop test's module takes the texts from its second argument.
+sys.argv = [sys.argv[0], os.path.join(BUILD, "site"), os.path.join(BUILD, "texts", "texts.json")]
+import orca_speech  # noqa: E402
+from orca_speech import ENGLISH, TURKISH, Board, Player, Step, check, orca_turn  # noqa: E402
+
+with open(sys.argv[2], encoding="utf-8") as texts_file:
+    DATA = orca_speech.json.load(texts_file)
+BOARD_KEY = DATA["boardKey"]
+SERVE = os.path.join(HERE, "..", "web", "serve.py")
+
+
+def page_words(language):
+    texts = DATA["languages"][language]
+    return {"name": texts["name"], "copy": texts["copyName"], "copied": texts["copied"],
+            "board": texts["headsCells"], "separator": texts["cellSeparator"]}
+
+
+for words, code in ((ENGLISH, "en"), (TURKISH, "tr")):
+    words.update(page_words(code))
+
+
+class PageSession(orca_speech.Session):
+    """Orca, then the page's server and Chromium showing the page as an app window."""
+
+    def launch(self, site):
+        self.server = subprocess.Popen([sys.executable, SERVE, site, "0", "127.0.0.1"],
+                                       stdout=subprocess.PIPE, text=True, env=self.environment)
+        line = self.server.stdout.readline()
+        if not line.startswith("port "):
+            raise AssertionError(f"serve.py did not report its port: {line!r}")
+        url = f"http://127.0.0.1:{line.split()[1]}/"
+        profile = os.path.join(self.root, "chromium")
+        # Not headless: Chromium joins the accessibility bus Orca turned on, as for any screen
+        # reader; --force-renderer-accessibility has the page's tree built from the start.
+        return subprocess.Popen(
+            [os.environ.get("HT_CHROMIUM", "/usr/bin/chromium"), "--no-sandbox", "--disable-gpu",
+             "--force-renderer-accessibility", f"--user-data-dir={profile}", "--no-first-run",
+             "--no-default-browser-check", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--password-store=basic",
+             "--disable-features=Translate", "--window-position=0,0", "--window-size=900,760",
+             f"--app={url}"],
+            env=dict(self.environment, ACCESSIBILITY_ENABLED="1"),
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.root, "chromium.err"), "w"))
+
+    def find_window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ENGLISH["caption"]],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def close(self):
+        status = super().close()
+        self.server.terminate()
+        self.server.wait()
+        return status
+
+
+class PagePlayer(Player):
+    def heads(self):
+        cells = [str(cell) for cell in range(1, 17) if self.board.faces[cell - 1] == "H"]
+        if not cells:
+            return self.words["solved"]
+        return self.words["board"].replace("%1", self.words["separator"].join(cells))
+
+
+def told(player, board, clicks):
+    heads = board.faces.count("H")
+    state = player.words["solved"] if heads == 0 else player.words["count"].format(count=heads)
+    line = f"{len(clicks)}:" + ",".join(map(str, clicks)) if clicks else ""
+    return f"{line}. {state}" if line else state
+
+
+def tab_to(name, backwards=False):
+    return Step(f"{'Shift+' if backwards else ''}Tab to {name(ENGLISH)}",
+                orca_speech.steps_tab_to(lambda p: name(p.words), backwards),
+                lambda p: [name(p.words)], lambda p: ("push button", name(p.words)))
+
+
+def space_on_cell(cell):
+    """Space on the focused coin: the answer line and the count are told, and the focus stays on
+    the cell, now showing its other face."""
+
+    def expected(player):
+        board = Board()
+        board.faces = list(player.board.faces)
+        board.click(cell)
+        return [told(player, board, player.clicks + [cell])]
+
+    def act(player):
+        player.key("space")
+        player.press_cell(cell)
+
+    return Step(f"Space on cell {cell}", act, expected, lambda p: ("push button", p.coin_name(cell)))
+
+
+def key_to_cell(key, cell):
+    """A board key (an arrow, Home, End) that moves the focus to a cell."""
+    return Step(f"{key} to cell {cell}", lambda p: p.key(key), lambda p: [p.coin_name(cell)],
+                lambda p: ("push button", p.coin_name(cell)))
+
+
+def board_key():
+    def act(player):
+        player.focus_before = player.session.log.focus
+        player.key(BOARD_KEY)
+
+    return Step(f"the board key ({BOARD_KEY})", act, lambda p: [p.heads()], lambda p: p.focus_before)
+
+
+def flag(name, words):
+    def act(player):
+        player.key("space")
+        player.words = words
+
+    return Step(f"Space on the {name} flag", act, lambda p: [name], lambda p: ("push button", name))
+
+
+def reset():
+    def act(player):
+        player.key("space")
+        player.clicks_before = bool(player.clicks)
+        player.board = Board()
+        player.clicks = []
+
+    return Step("Space on Reset", act,
+                lambda p: [("0:. " if p.clicks else "") + p.words["count"].format(count=9)],
+                lambda p: ("push button", p.words["reset"]))
+
+
+def instructions():
+    """Opens the dialog of the language shown; its title and its text's start are spoken."""
+    return [
+        tab_to(lambda w: w["instructions"]),
+        Step("Space on Instructions", lambda p: p.key("space"),
+             lambda p: [p.words["rules"]], None),
+        Step("Escape closes the dialog", lambda p: p.key("Escape"), lambda p: [],
+             lambda p: ("push button", p.words["instructions"])),
+    ]
+
+
+def copy():
+    return [
+        tab_to(lambda w: w["copy"]),
+        Step("Space on Copy", lambda p: p.key("space"), lambda p: [p.words["copied"]], None),
+    ]
+
+
+# The page starts in English with the focus in the answer line. Presses by Space and the board's
+# own keys; the flags, Reset, Instructions and Copy by Tab and Space.
+STEPS = [
+    Step("load", None, lambda p: [p.words["caption"]], None),
+    tab_to(lambda w: w["cell"].format(cell=2, face=w["heads"])),
+    space_on_cell(2),
+    board_key(),
+    key_to_cell("Right", 3),
+    key_to_cell("End", 16),
+    key_to_cell("Home", 1),
+    tab_to(lambda w: TURKISH["name"]),
+    flag(TURKISH["name"], TURKISH),
+    tab_to(lambda w: w["cell"].format(cell=4, face=w["heads"])),
+    space_on_cell(4),
+    board_key(),
+    key_to_cell("Down", 8),
+    key_to_cell("Left", 7),
+    space_on_cell(7),
+    key_to_cell("Down", 11),
+    key_to_cell("Left", 10),
+    space_on_cell(10),
+    key_to_cell("Right", 11),
+    space_on_cell(11),
+    key_to_cell("Right", 12),
+    space_on_cell(12),
+    key_to_cell("Home", 1),
+    key_to_cell("Down", 5),
+    key_to_cell("Down", 9),
+    key_to_cell("Down", 13),
+    space_on_cell(13),
+    board_key(),
+    *instructions(),
+    *copy(),
+    tab_to(lambda w: w["reset"], backwards=True),
+    reset(),
+    tab_to(lambda w: ENGLISH["name"]),
+    flag(ENGLISH["name"], ENGLISH),
+    *instructions(),
+    *copy(),
+    tab_to(lambda w: w["reset"], backwards=True),
+    reset(),
+    board_key(),
+]
+
+# What a step must not say again: the credit line and a win told before.
+NEVER_AGAIN = [ENGLISH["solved"], TURKISH["solved"], ENGLISH["credit"], TURKISH["credit"]]
+
+
+def main():
+    session = None
+    status = None
+    turn = orca_turn()  # held until the process ends
+    try:
+        session = PageSession(sys.argv[1])
+        player = PagePlayer(session)
+        log = session.log
+        for step in STEPS:
+            step.phrases = step.expected(player)
+            step.start = 0 if step.act is None else len(log.utterances)
+            try:
+                if step.act:
+                    step.act(player)
+                want_focus = step.focus(player) if step.focus else None
+                for phrase in step.phrases:
+                    session.wait_for(lambda: session.spoken_since(step.start, phrase), f"Orca to say '{phrase}'")
+                if want_focus:
+                    session.wait_for(lambda: log.focus == want_focus,
+                                     f"Orca's focus on {want_focus} (it is on {log.focus})")
+            except AssertionError as error:
+                step.problems.append(str(error))
+            step.end = len(log.utterances)
+    finally:
+        if session:
+            status = session.close()
+            session.log.read()
+    failures = 0
+    for number, step in enumerate(STEPS):
+        following = STEPS[number + 1].start if number + 1 < len(STEPS) else len(session.log.utterances)
+        heard = session.log.utterances[step.start:following]
+        if not step.problems:
+            check(step, heard, STEPS[number - 1] if number else None)
+            sentences = [text for text, echo in heard if not echo]
+            again = sorted({phrase for phrase in NEVER_AGAIN for text in sentences
+                            if phrase in text and not any(phrase in wanted for wanted in step.phrases)})
+            if again:
+                step.problems.append(f"said again: {again}")
+        print(f"step: {step.what}")
+        print("    Orca: " + " ".join(f"'{text}'" for text, _ in heard))
+        if step.problems:
+            failures += 1
+            print("    FAIL " + "; ".join(step.problems))
+    print(f"{len(STEPS) - failures} of {len(STEPS)} steps heard as expected")
+    if status != 0:
+        print(f"FAIL Chromium ended with {status}")
+    if failures or status != 0 or os.environ.get("HT_ORCA_KEEP_LOG"):
+        print(f"Orca's debug log is kept in {session.log.path}")
+        return 1 if failures or status != 0 else 0
+    shutil.rmtree(session.root, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
