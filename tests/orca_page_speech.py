@@ -12,6 +12,7 @@
 # that build's texts/texts.json. Takes turns with orca_speech.py (one Orca per user on a machine). HT_CHROMIUM names another
 # Chromium; HT_ORCA_STEP_SECONDS and HT_ORCA_KEEP_LOG are as in orca_speech.py.
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -24,18 +25,16 @@ subprocess.run([os.path.join(HERE, "..", "web", "build.sh"), BUILD], check=True)
 # The desktop test's module takes the texts from its second argument.
 sys.argv = [sys.argv[0], os.path.join(BUILD, "site"), os.path.join(BUILD, "texts", "texts.json")]
 import orca_speech  # noqa: E402
-from orca_speech import ENGLISH, TURKISH, Board, Player, Step, check, orca_turn  # noqa: E402
+from orca_speech import BOARD_KEY, ENGLISH, TURKISH, Board, Player, Step, check, orca_turn  # noqa: E402
 
 with open(sys.argv[2], encoding="utf-8") as texts_file:
     DATA = orca_speech.json.load(texts_file)
-BOARD_KEY = DATA["boardKey"]
 SERVE = os.path.join(HERE, "..", "web", "serve.py")
 
 
 def page_words(language):
     texts = DATA["languages"][language]
-    return {"name": texts["name"], "copy": texts["copyName"], "copied": texts["copied"],
-            "board": texts["headsCells"], "separator": texts["cellSeparator"]}
+    return {"name": texts["name"], "copy": texts["copyName"], "copied": texts["copied"]}
 
 
 for words, code in ((ENGLISH, "en"), (TURKISH, "tr")):
@@ -49,14 +48,15 @@ class PageSession(orca_speech.Session):
         self.server = subprocess.Popen([sys.executable, SERVE, site, "0", "127.0.0.1"],
                                        stdout=subprocess.PIPE, text=True, env=self.environment)
         line = self.server.stdout.readline()
-        if not line.startswith("port "):
+        port = re.search(r"port (\d+)", line)
+        if not port:
             raise AssertionError(f"serve.py did not report its port: {line!r}")
-        url = f"http://127.0.0.1:{line.split()[1]}/"
+        url = f"http://127.0.0.1:{port.group(1)}/"
         profile = os.path.join(self.root, "chromium")
         # Not headless: Chromium joins the accessibility bus Orca turned on, as for any screen
         # reader; --force-renderer-accessibility has the page's tree built from the start.
         return subprocess.Popen(
-            [os.environ.get("HT_CHROMIUM", "/usr/bin/chromium"), "--no-sandbox", "--disable-gpu",
+            [os.environ.get("HT_CHROMIUM", "/usr/bin/chromium"), "--no-sandbox", "--test-type", "--disable-gpu",
              "--force-renderer-accessibility", f"--user-data-dir={profile}", "--no-first-run",
              "--no-default-browser-check", "--disable-background-networking",
              "--disable-component-update", "--disable-sync", "--password-store=basic",
@@ -72,17 +72,10 @@ class PageSession(orca_speech.Session):
 
     def close(self):
         status = super().close()
-        self.server.terminate()
-        self.server.wait()
+        if getattr(self, "server", None):
+            self.server.terminate()
+            self.server.wait()
         return status
-
-
-class PagePlayer(Player):
-    def heads(self):
-        cells = [str(cell) for cell in range(1, 17) if self.board.faces[cell - 1] == "H"]
-        if not cells:
-            return self.words["solved"]
-        return self.words["board"].replace("%1", self.words["separator"].join(cells))
 
 
 def told(player, board, clicks):
@@ -140,7 +133,6 @@ def flag(name, words):
 def reset():
     def act(player):
         player.key("space")
-        player.clicks_before = bool(player.clicks)
         player.board = Board()
         player.clicks = []
 
@@ -221,7 +213,7 @@ def main():
     turn = orca_turn()  # held until the process ends
     try:
         session = PageSession(sys.argv[1])
-        player = PagePlayer(session)
+        player = Player(session)
         log = session.log
         for step in STEPS:
             step.phrases = step.expected(player)

@@ -208,6 +208,8 @@ if (typeof WebAssembly !== 'object') {
             loadSolvedPicture().catch(() => undefined)]);
         game = created;
         board.removeAttribute('aria-busy');
+        // A screen reader said the page was loading: it now hears the board it can play.
+        say(game.toldAfterMove(shownLanguage()));
         for (const cell of waiting) shownCoin(cell).click();
         document.body.dataset.ready = '';
         if (document.readyState === 'complete') keepOffline();
