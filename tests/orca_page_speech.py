@@ -78,6 +78,17 @@ class PageSession(orca_speech.Session):
         return status
 
 
+def press(player, key, echo):
+    """A key the page acts on; the step's words are those from Orca's echo of the key on, so that
+    what the step before left Orca saying late is not taken for them."""
+    log = player.session.log
+    start = len(log.utterances)
+    player.key(key)
+    player.step.start = player.session.wait_for(
+        lambda: next((at for at in range(start, len(log.utterances)) if log.utterances[at] == (echo, True)), None),
+        f"Orca to echo '{echo}'")
+
+
 def told(player, board, clicks):
     heads = board.faces.count("H")
     state = player.words["solved"] if heads == 0 else player.words["count"].format(count=heads)
@@ -85,10 +96,15 @@ def told(player, board, clicks):
     return f"{line}. {state}" if line else state
 
 
-def tab_to(name, backwards=False):
-    return Step(f"{'Shift+' if backwards else ''}Tab to {name(ENGLISH)}",
-                orca_speech.steps_tab_to(lambda p: name(p.words), backwards),
-                lambda p: [name(p.words)], lambda p: ("push button", name(p.words)))
+def tab_to(what, name, backwards=False, spoken=True):
+    """Tab (or Shift+Tab) until Orca's focus is on the push button name(player); its name is heard
+    unless spoken is False."""
+    step = Step(f"{'Shift+' if backwards else ''}Tab to {what}",
+                orca_speech.steps_tab_to(name, backwards),
+                (lambda p: [name(p)]) if spoken else (lambda p: []), lambda p: ("push button", name(p)))
+    # A walk passes the grid's row and column words, and Orca's mode changes, more than once.
+    step.walk = True
+    return step
 
 
 def space_on_cell(cell):
@@ -102,7 +118,7 @@ def space_on_cell(cell):
         return [told(player, board, player.clicks + [cell])]
 
     def act(player):
-        player.key("space")
+        press(player, "space", "space")
         player.press_cell(cell)
 
     return Step(f"Space on cell {cell}", act, expected, lambda p: ("push button", p.coin_name(cell)))
@@ -117,14 +133,14 @@ def key_to_cell(key, cell):
 def board_key():
     def act(player):
         player.focus_before = player.session.log.focus
-        player.key(BOARD_KEY)
+        press(player, BOARD_KEY, BOARD_KEY)
 
     return Step(f"the board key ({BOARD_KEY})", act, lambda p: [p.heads()], lambda p: p.focus_before)
 
 
 def flag(name, words):
     def act(player):
-        player.key("space")
+        press(player, "space", "space")
         player.words = words
 
     return Step(f"Space on the {name} flag", act, lambda p: [name], lambda p: ("push button", name))
@@ -132,7 +148,7 @@ def flag(name, words):
 
 def reset():
     def act(player):
-        player.key("space")
+        press(player, "space", "space")
         player.board = Board()
         player.clicks = []
 
@@ -142,36 +158,43 @@ def reset():
 
 
 def instructions():
-    """Opens the dialog of the language shown; its title and its text's start are spoken."""
+    """Opens the dialog of the language shown: its title and its text's first line are spoken;
+    Escape closes it and the focus is back on Instructions, with nothing told before said again."""
     return [
-        tab_to(lambda w: w["instructions"]),
-        Step("Space on Instructions", lambda p: p.key("space"),
-             lambda p: [p.words["rules"]], None),
-        Step("Escape closes the dialog", lambda p: p.key("Escape"), lambda p: [],
+        tab_to("Instructions", lambda p: p.words["instructions"], backwards=True),
+        Step("Space on Instructions", lambda p: press(p, "space", "space"),
+             lambda p: [f"{p.words['instructions']} dialog", p.words["rules"]], None),
+        Step("Escape closes the dialog", lambda p: press(p, "Escape", "escape"), lambda p: [p.words["instructions"]],
              lambda p: ("push button", p.words["instructions"])),
     ]
 
 
 def copy():
     return [
-        tab_to(lambda w: w["copy"]),
-        Step("Space on Copy", lambda p: p.key("space"), lambda p: [p.words["copied"]], None),
+        tab_to("Copy", lambda p: p.words["copy"], backwards=True),
+        Step("Space on Copy", lambda p: press(p, "space", "space"), lambda p: [p.words["copied"]], None),
     ]
 
 
 # The page starts in English with the focus in the answer line. Presses by Space and the board's
 # own keys; the flags, Reset, Instructions and Copy by Tab and Space.
 STEPS = [
-    Step("load", None, lambda p: [p.words["caption"]], None),
-    tab_to(lambda w: w["cell"].format(cell=2, face=w["heads"])),
+    # Once the rules are ready, the page says what a sighted player sees: the coins showing heads.
+    Step("load", None, lambda p: [p.words["count"].format(count=9)], None),
+    tab_to("cell 2", lambda p: p.coin_name(2)),
     space_on_cell(2),
     board_key(),
     key_to_cell("Right", 3),
     key_to_cell("End", 16),
     key_to_cell("Home", 1),
-    tab_to(lambda w: TURKISH["name"]),
+    # Orca 43 says nothing when a flag takes the focus right after the page's language changed
+    # (an exception in its text attributes code), so a flag is reached by its focus alone.
+    tab_to("Türkçe", lambda p: TURKISH["name"], backwards=True, spoken=False),
     flag(TURKISH["name"], TURKISH),
-    tab_to(lambda w: w["cell"].format(cell=4, face=w["heads"])),
+    tab_to("cell 1", lambda p: p.coin_name(1)),
+    key_to_cell("Right", 2),
+    key_to_cell("Right", 3),
+    key_to_cell("Right", 4),
     space_on_cell(4),
     board_key(),
     key_to_cell("Down", 8),
@@ -190,15 +213,16 @@ STEPS = [
     key_to_cell("Down", 13),
     space_on_cell(13),
     board_key(),
-    *instructions(),
+    tab_to("Instructions", lambda p: p.words["instructions"]),
+    *instructions()[1:],
     *copy(),
-    tab_to(lambda w: w["reset"], backwards=True),
+    tab_to("Reset", lambda p: p.words["reset"], backwards=True),
     reset(),
-    tab_to(lambda w: ENGLISH["name"]),
+    tab_to("English", lambda p: ENGLISH["name"], spoken=False),
     flag(ENGLISH["name"], ENGLISH),
     *instructions(),
     *copy(),
-    tab_to(lambda w: w["reset"], backwards=True),
+    tab_to("Reset", lambda p: p.words["reset"], backwards=True),
     reset(),
     board_key(),
 ]
@@ -218,6 +242,7 @@ def main():
         for step in STEPS:
             step.phrases = step.expected(player)
             step.start = 0 if step.act is None else len(log.utterances)
+            player.step = step
             try:
                 if step.act:
                     step.act(player)
@@ -240,6 +265,8 @@ def main():
         heard = session.log.utterances[step.start:following]
         if not step.problems:
             check(step, heard, STEPS[number - 1] if number else None)
+            if getattr(step, "walk", False):
+                step.problems = [problem for problem in step.problems if not problem.startswith("spoken twice")]
             sentences = [text for text, echo in heard if not echo]
             again = sorted({phrase for phrase in NEVER_AGAIN for text in sentences
                             if phrase in text and not any(phrase in wanted for wanted in step.phrases)})
