@@ -130,6 +130,13 @@ private slots:
         QCOMPARE(spoken(texts::turkish), (QStringList{QString::fromUtf8("Hücre %1: %2"), "tura",
                                                       QString::fromUtf8("yazı"), QString::fromUtf8("Çözüldü"),
                                                       QString::fromUtf8("Tura gösteren para sayısı: %1")}));
+        // The language's own name (its flag, and what a switch tells) and the board key's words.
+        const auto board = [](const texts::Language& language) {
+            return QStringList{qText(language.name), qText(language.headsCells),
+                               qText(language.cellSeparator)};
+        };
+        QCOMPARE(board(texts::english), (QStringList{"English", "Heads: %1", ", "}));
+        QCOMPARE(board(texts::turkish), (QStringList{QString::fromUtf8("Türkçe"), "Tura: %1", ", "}));
         // The browser page's own texts: its copy button, its failure messages, its close boxes.
         const auto page = [](const texts::Language& language) {
             return QStringList{qText(language.copy),          qText(language.copyName),

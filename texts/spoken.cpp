@@ -13,8 +13,9 @@ std::string withNumber(std::string_view pattern, std::string_view value) {
 }  // namespace
 
 std::string toldAfterMove(const Language& language, std::string_view answerLine, puzzle::Position board) {
-    const std::string told = board.solved() ? std::string(language.solved)
-                                            : withNumber(language.headsShown, std::to_string(board.headsCount()));
+    const std::string told = board.solved()
+                                 ? std::string(language.solved)
+                                 : withNumber(language.headsShown, std::to_string(board.headsCount()));
     return answerLine.empty() ? told : std::string(answerLine) + ". " + told;
 }
 
