@@ -109,7 +109,7 @@ def tab_to(what, name, backwards=False, spoken=True):
 
 def space_on_cell(cell):
     """Space on the focused coin: the answer line and the count are told, and the focus stays on
-    the cell, now showing its other face."""
+    the cell, now showing its other face (or, at the win, moves to the copy button)."""
 
     def expected(player):
         board = Board()
@@ -121,7 +121,12 @@ def space_on_cell(cell):
         press(player, "space", "space")
         player.press_cell(cell)
 
-    return Step(f"Space on cell {cell}", act, expected, lambda p: ("push button", p.coin_name(cell)))
+    def focus(player):
+        # The win covers the board, and the focus goes on to the copy button.
+        solved = "H" not in player.board.faces
+        return ("push button", player.words["copy"] if solved else player.coin_name(cell))
+
+    return Step(f"Space on cell {cell}", act, expected, focus)
 
 
 def key_to_cell(key, cell):
@@ -228,7 +233,8 @@ STEPS = [
 ]
 
 # What a step must not say again: the credit line and a win told before.
-NEVER_AGAIN = [ENGLISH["solved"], TURKISH["solved"], ENGLISH["credit"], TURKISH["credit"]]
+NEVER_AGAIN = [ENGLISH["solved"], TURKISH["solved"],
+               *(DATA["languages"][code]["pageCredit"].strip() for code in ("en", "tr"))]
 
 
 def main():

@@ -137,25 +137,30 @@ private slots:
         };
         QCOMPARE(board(texts::english), (QStringList{"English", "Heads: %1", ", "}));
         QCOMPARE(board(texts::turkish), (QStringList{QString::fromUtf8("Türkçe"), "Tura: %1", ", "}));
-        // The browser page's own texts: its copy button, its failure messages, its close boxes.
+        // The browser page's own texts: its copy button, its failure messages and the button that
+        // tries again, its close boxes, its credit line.
         const auto page = [](const texts::Language& language) {
-            return QStringList{qText(language.copy),          qText(language.copyName),
-                               qText(language.copied),        qText(language.copyFailed),
-                               qText(language.noWebAssembly), qText(language.loadFailed),
-                               qText(language.close)};
+            return QStringList{
+                qText(language.copy),       qText(language.copyName),      qText(language.copied),
+                qText(language.copyFailed), qText(language.noWebAssembly), qText(language.loadFailed),
+                qText(language.retry),      qText(language.close),         qText(language.pageCredit)};
         };
-        QCOMPARE(page(texts::english),
-                 (QStringList{"Copy", "Copy the answer line", "Copied", "Select and copy",
-                              "This browser cannot run the game: WebAssembly is switched off or missing.",
-                              "The game could not be loaded. Check the connection and reload the page.",
-                              "Close"}));
-        QCOMPARE(page(texts::turkish),
-                 (QStringList{
-                     "Kopyala", QString::fromUtf8("Cevap satırını kopyala"), QString::fromUtf8("Kopyalandı"),
-                     QString::fromUtf8("Seçip kopyalayın"),
-                     QString::fromUtf8("Bu tarayıcı oyunu çalıştıramıyor: WebAssembly kapalı ya da yok."),
-                     QString::fromUtf8("Oyun yüklenemedi. Bağlantıyı denetleyip sayfayı yeniden yükleyin."),
-                     "Kapat"}));
+        QCOMPARE(
+            page(texts::english),
+            (QStringList{"Copy", "Copy the answer line", "Copied", "Select and copy",
+                         "This browser cannot run the game: WebAssembly is switched off or missing.",
+                         "The game could not be loaded. Check the connection and try again.", "Try again",
+                         "Close",
+                         "                      Made by the Heads-Tails team with C++ and WebAssembly."}));
+        QCOMPARE(
+            page(texts::turkish),
+            (QStringList{"Kopyala", QString::fromUtf8("Cevap satırını kopyala"),
+                         QString::fromUtf8("Kopyalandı"), QString::fromUtf8("Seçip kopyalayın"),
+                         QString::fromUtf8("Bu tarayıcı oyunu çalıştıramıyor: WebAssembly kapalı ya da yok."),
+                         QString::fromUtf8("Oyun yüklenemedi. Bağlantıyı denetleyip yeniden deneyin."),
+                         "Yeniden dene", "Kapat",
+                         QString::fromUtf8("                      Heads-Tails ekibi tarafından C++ ve "
+                                           "WebAssembly ile yapılmıştır.")}));
         QCOMPARE(texts::languages().size(), std::size_t{2});
         QCOMPARE(texts::languages()[0], &texts::english);
         QCOMPARE(texts::languages()[1], &texts::turkish);

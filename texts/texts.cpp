@@ -45,7 +45,9 @@ const Language english{
     .copied = "Copied",
     .copyFailed = "Select and copy",
     .noWebAssembly = "This browser cannot run the game: WebAssembly is switched off or missing.",
-    .loadFailed = "The game could not be loaded. Check the connection and reload the page.",
+    .loadFailed = "The game could not be loaded. Check the connection and try again.",
+    .retry = "Try again",
+    .pageCredit = "                      Made by the Heads-Tails team with C++ and WebAssembly.",
     .close = "Close",
 };
 
@@ -85,7 +87,9 @@ const Language turkish{
     .copied = "Kopyalandı",
     .copyFailed = "Seçip kopyalayın",
     .noWebAssembly = "Bu tarayıcı oyunu çalıştıramıyor: WebAssembly kapalı ya da yok.",
-    .loadFailed = "Oyun yüklenemedi. Bağlantıyı denetleyip sayfayı yeniden yükleyin.",
+    .loadFailed = "Oyun yüklenemedi. Bağlantıyı denetleyip yeniden deneyin.",
+    .retry = "Yeniden dene",
+    .pageCredit = "                      Heads-Tails ekibi tarafından C++ ve WebAssembly ile yapılmıştır.",
     .close = "Kapat",
 };
 

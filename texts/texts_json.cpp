@@ -59,6 +59,8 @@ std::string languageObject(const texts::Language& language) {
         {"copyFailed", language.copyFailed},
         {"noWebAssembly", language.noWebAssembly},
         {"loadFailed", language.loadFailed},
+        {"retry", language.retry},
+        {"pageCredit", language.pageCredit},
         {"close", language.close},
     };
     for (const auto& [name, value] : fields) out += "\n    " + quoted(name) + ": " + quoted(value) + ",";

@@ -249,7 +249,7 @@ def main():
                             ensure_ascii=False).replace("</", "<\\/"),
         # In the page itself: a style sheet of its own would hold up the first paint.
         **{f"{sheet}_css": (source / "web" / f"{sheet}.css").read_text(encoding="utf-8")
-           for sheet in ("style", "wide", "narrow")},
+           for sheet in ("style", "wide", "narrow", "landscape")},
         "description": description,
         "theme_colour": THEME_COLOUR,
     }

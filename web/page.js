@@ -4,7 +4,8 @@
 // desktop, with the Instructions caption as the only record of the language shown. Around them:
 // the keyboard's way across the board, what a screen reader is told (the sentences the desktop
 // announces, composed by the same C++), the copy button, the state before the rules have loaded
-// or when they cannot, and the offline copy (sw.js).
+// or when they cannot (with a way to try again), the tab's game kept across loads
+// (sessionStorage), and the offline copy (sw.js) with its updates.
 const byId = (id) => document.getElementById(id);
 // The number of coin buttons, the board key, and the texts of every language by language tag and
 // by name, each with the coin buttons' spoken names (texts-json writes them from the desktop's
@@ -16,6 +17,7 @@ const memo = byId('Memo1');
 const announce = byId('Announce');
 const message = byId('Message');
 const copy = byId('Copy');
+const retry = byId('Retry');
 
 const shownLanguage = () => (document.documentElement.lang === 'tr' ? 'tr' : 'en');
 const language = () => texts[shownLanguage()];
@@ -37,7 +39,8 @@ function showPageTexts() {
     const confirming = copy.dataset.state;
     copy.textContent = pageText(confirming ?? 'copy');
     copy.setAttribute('aria-label', confirming ? pageText(confirming) : pageText('copyName'));
-    if (message.dataset.key) message.textContent = pageText(message.dataset.key);
+    if (message.dataset.key) byId('MessageText').textContent = pageText(message.dataset.key);
+    retry.textContent = pageText('retry');
 }
 
 // Writes the five texts in the order the desktop's flag handlers do; a text that is already
@@ -49,7 +52,7 @@ function showLanguage(language) {
     set(byId('BitBtn34'), language.instructions);
     if (document.title !== language.caption) document.title = language.caption;
     set(byId('Caption'), language.caption);
-    set(byId('StatusBar1'), language.credit);
+    set(byId('StatusBar1'), language.pageCredit);
     document.documentElement.lang = language.code;
     // Never shown: each coin tells a screen reader its cell and face in the language shown.
     language.coinNames.forEach((name, index) => byId(`BitBtn${index + 1}`).setAttribute('aria-label', name));
@@ -59,6 +62,7 @@ function showLanguage(language) {
 for (const flag of document.querySelectorAll('.flag')) {
     flag.addEventListener('click', () => {
         showLanguage(texts[flag.lang]);
+        scheduleSave();
         if (game) say(game.toldLanguage(flag.lang));
     });
 }
@@ -126,10 +130,22 @@ function pressCoin(button) {
 }
 
 // The newest cells stay in sight, and a screen reader is told what a sighted player reads off
-// the page: the answer line and how many coins show heads, or the win.
+// the page: the answer line and how many coins show heads, or the win (also once the game has
+// loaded, where a screen reader said the page was loading).
 function afterMove() {
     memo.scrollTop = memo.scrollHeight;
     say(game.toldAfterMove(shownLanguage()));
+    coverBoard(!panel.hidden);
+    scheduleSave();
+}
+
+// While the solved picture is shown, the coins under it are neither tab stops nor in the
+// accessibility tree; a focus that was on one of them goes to the copy button, the player's next
+// step.
+function coverBoard(solved) {
+    const focusUnder = board.contains(document.activeElement) || document.activeElement === document.body;
+    board.inert = solved;
+    if (solved && focusUnder) copy.focus();
 }
 
 for (const coin of document.querySelectorAll('.coin')) {
@@ -144,6 +160,91 @@ byId('BitBtn33').addEventListener('click', () => {
     game.resetClick();
     afterMove();
 });
+
+// The tab's game, kept in sessionStorage at each change and put back whole on any load of the tab
+// (a reload, a restore after the browser discarded it, history without its cache): the language,
+// the two hidden fields, which button of each cell is shown, the solved picture and the answer
+// line's colour, and the answer line as the player left it. The browser's own form memory is off
+// (autocomplete="off"), as it would refill the fields without the coins.
+const SAVED_GAME = 'heads-tails-game';
+const fields = { count: byId('Edit2'), sequence: byId('Edit1') };
+let restored = false;  // nothing is saved before the saved game has been put back (or dropped)
+
+const shownButtons = () => [...board.querySelectorAll('.coin:not([hidden])')].map((coin) => coin.id);
+
+function gameState() {
+    return {
+        language: shownLanguage(), count: fields.count.value, sequence: fields.sequence.value,
+        board: shownButtons(), solved: !panel.hidden, green: memo.classList.contains('solved'),
+        answer: memo.value,
+    };
+}
+
+let saveTimer;
+function saveGame() {
+    clearTimeout(saveTimer);
+    saveTimer = undefined;
+    if (!restored) return;
+    try {
+        sessionStorage.setItem(SAVED_GAME, JSON.stringify(gameState()));
+    } catch (error) {
+        // Storage full (a huge paste) or refused: the last state saved is kept, whole.
+        console.warn('The game could not be saved:', error);
+    }
+}
+// At most four times a second, so that a click's cost does not grow with the game's length, and
+// always before the page goes away (hidden first, when the browser discards it).
+function scheduleSave() {
+    saveTimer ??= setTimeout(saveGame, 250);
+}
+memo.addEventListener('input', scheduleSave);
+addEventListener('pagehide', saveGame);
+document.addEventListener('visibilitychange', () => { if (document.hidden) saveGame(); });
+
+// What a loaded page shows before anything is put back, whatever the browser refilled.
+function clearFields() {
+    for (const field of document.querySelectorAll('input, textarea')) field.value = field.defaultValue;
+}
+
+// The saved state if it has every field and a language the page has; undefined if there is none
+// (or storage is refused), null if it cannot be read.
+function readSavedGame() {
+    try {
+        const saved = sessionStorage.getItem(SAVED_GAME);
+        if (saved === null) return undefined;
+        const state = JSON.parse(saved);
+        const strings = ['language', 'count', 'sequence', 'answer'].every((key) => typeof state?.[key] === 'string');
+        return strings && Object.hasOwn(texts, state.language) && Array.isArray(state.board) ? state : null;
+    } catch (error) {
+        return error instanceof SyntaxError ? null : undefined;
+    }
+}
+
+// Plays the saved sequence from the initial board through the rules and keeps it only if it gives
+// the very board, count, picture and colour saved; otherwise the game starts fresh.
+function restoreGame() {
+    const state = readSavedGame();
+    const cells = new Set([...board.querySelectorAll('.coin')].map((coin) => coin.dataset.cell));
+    const sequence = state?.sequence ? state.sequence.split(',') : [];
+    if (state && sequence.every((cell) => cells.has(cell))) {
+        for (const cell of sequence) game.coinClick(Number(shownCoin(cell).id.slice('BitBtn'.length)));
+        const now = gameState();
+        const same = ['count', 'sequence', 'solved', 'green'].every((key) => now[key] === state[key])
+            && now.board.join() === state.board.join();
+        if (same) {
+            memo.value = state.answer;
+            showLanguage(texts[state.language]);
+        } else {
+            console.warn('The saved game does not replay to the board it claims; starting afresh.');
+            game.resetClick();
+            clearFields();
+        }
+    } else if (state !== undefined) {
+        console.warn('The saved game cannot be read; starting afresh.');
+    }
+    restored = true;
+    afterMove();
+}
 
 // Copies the answer line; the button says for a moment that it did, or how else to do it.
 let copyTimer;
@@ -162,22 +263,33 @@ copy.addEventListener('click', async () => {
     copyTimer = setTimeout(() => { delete copy.dataset.state; showPageTexts(); }, 2000);
 });
 
-// Asked for after the first paint, so its bytes do not compete with the coins' on a slow link.
-async function loadSolvedPicture() {
-    await new Promise((painted) => requestAnimationFrame(() => setTimeout(painted)));
+// Asked for once the rules have loaded, so its bytes do not hold up the coins on a slow link; a
+// win before it arrives shows the panel's face, as large as the picture.
+function loadSolvedPicture() {
     const image = byId('Image3');
     image.srcset = image.dataset.srcset;
     image.src = image.dataset.src;
-    await image.decode();
+    return image.decode();
 }
 
+// The coins take no taps and look it; a failed load can be tried again, a missing WebAssembly not.
 function fail(key) {
     message.dataset.key = key;
     message.hidden = false;
+    retry.hidden = key !== 'loadFailed';
     showPageTexts();
     for (const coin of document.querySelectorAll('.coin')) coin.disabled = true;
+    waiting.length = 0;
     board.removeAttribute('aria-busy');
     document.body.dataset.failed = key;
+}
+
+function unfail() {
+    delete message.dataset.key;
+    message.hidden = true;
+    for (const coin of document.querySelectorAll('.coin')) coin.disabled = false;
+    board.setAttribute('aria-busy', 'true');
+    delete document.body.dataset.failed;
 }
 
 // The offline copy, made once the game is playing and every picture has arrived: the worker
@@ -197,25 +309,49 @@ function keepOffline() {
         .catch((error) => console.warn('No offline copy:', error));
 }
 
-if (typeof WebAssembly !== 'object') {
-    fail('noWebAssembly');
-} else {
+// A page served by the offline copy asks at once whether a new version is out; when its worker has
+// stored one and taken over, the page loads again, the game kept, so a reload shows the new
+// version.
+function watchForUpdates() {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        saveGame();
+        location.reload();
+    }, { once: true });
+    navigator.serviceWorker.getRegistration().then((registration) => registration?.update())
+        .catch((error) => console.warn('No update check:', error));
+}
+
+// Loads the rules (a fresh copy of the module after a failure: the browser keeps a failed import)
+// and starts the game: the saved game first, then the taps made while loading.
+let attempts = 0;
+async function startGame() {
     try {
-        const { default: createGame } = await import('./game.js');
-        // The solved picture is in memory before the first click, so a win never shows an
-        // empty board; one that cannot be decoded leaves the grey panel, as the desktop would.
-        const [created] = await Promise.all([createGame(),
-            loadSolvedPicture().catch(() => undefined)]);
-        game = created;
-        board.removeAttribute('aria-busy');
-        // A screen reader said the page was loading: it now hears the board it can play.
-        say(game.toldAfterMove(shownLanguage()));
-        for (const cell of waiting) shownCoin(cell).click();
-        document.body.dataset.ready = '';
-        if (document.readyState === 'complete') keepOffline();
-        else addEventListener('load', keepOffline, { once: true });
+        const { default: createGame } = await import(attempts++ ? `./game.js?attempt=${attempts}` : './game.js');
+        game = await createGame();
     } catch (error) {
         console.error(error);
         fail('loadFailed');
+        return;
     }
+    board.removeAttribute('aria-busy');
+    restoreGame();
+    for (const cell of waiting.splice(0)) shownCoin(cell).click();
+    document.body.dataset.ready = '';
+    const offline = () => loadSolvedPicture().catch(() => undefined).then(keepOffline);
+    if (document.readyState === 'complete') offline();
+    else addEventListener('load', offline, { once: true });
+}
+
+retry.addEventListener('click', () => {
+    unfail();
+    startGame();
+});
+
+clearFields();
+if (typeof WebAssembly !== 'object') {
+    fail('noWebAssembly');
+} else {
+    watchForUpdates();
+    startGame();
 }

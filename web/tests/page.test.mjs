@@ -4,10 +4,13 @@
 // the expected texts and coin names are taken from there by name, so the page cannot drift from
 // the desktop's texts library.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { launch, openPage, serve, visitBytes } from './browser.mjs';
+import { PredefinedNetworkConditions } from 'puppeteer-core';
+import { DEADLINE, launch, openPage, serve, visitBytes } from './browser.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
@@ -18,9 +21,10 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/
 
 const INITIAL = 'HHTH/THTH/TTTT/HHHH';
 const SOLUTION = [2, 4, 7, 10, 11, 12, 13];
-// The five texts a flag writes, in the order texts() reads them from the page.
+// The five texts a flag writes, in the order texts() reads them from the page (the page's credit
+// line, which names no Qt).
 const shown = (language) => [language.answerLabel, language.reset, language.instructions, language.caption,
-    language.credit];
+    language.pageCredit];
 
 let server;
 let chromium;
@@ -137,6 +141,8 @@ describe('start', () => {
         assert.equal(await answer(page), '');
         assert.equal(await page.evaluate(() => document.activeElement.id), 'Memo1');
         assert.deepEqual(await texts(page), shown(englishTexts));
+        assert.doesNotMatch(await page.$eval('#Window', (w) => w.textContent), /\bQt\b/,
+            'the page is made without Qt');
         assert.equal(await page.$eval('#Panel1', (panel) => panel.hidden), true);
         await page.close();
     });
@@ -300,7 +306,8 @@ describe('keyboard', () => {
             for (let i = fromColumn; i > column; --i) await key('ArrowLeft');
             assert.equal(await focusedCell(page), cell, `the arrows reach cell ${cell}`);
             await key('Space');
-            assert.equal(await focusedCell(page), cell, `the focus stays on cell ${cell}`);
+            // The winning press sends the focus out from under the solved picture.
+            if (cell !== SOLUTION.at(-1)) assert.equal(await focusedCell(page), cell, `the focus stays on cell ${cell}`);
             at = cell;
         }
         assert.equal(await answer(page), `7:${SOLUTION.join(',')}`);
@@ -308,6 +315,7 @@ describe('keyboard', () => {
         // 7 presses and the shortest arrow paths from cell 1 through 2, 4, 7, 10, 11, 12, 13.
         assert.equal(presses, 7 + (1 + 2 + 2 + 2 + 1 + 1 + 4));
         // The arrows stop at the board's edges, Home and End go to its corners.
+        await clickControl(page, 'BitBtn33');
         await page.focus('.coin[data-cell="1"]:not([hidden])');
         await page.keyboard.press('ArrowUp');
         await page.keyboard.press('ArrowLeft');
@@ -558,6 +566,8 @@ describe('accessibility', () => {
         { width: 1024, height: 768 },
         { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
         { width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+        { width: 640, height: 360, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+        { width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
     ];
     for (const viewport of viewports) {
         test(`axe finds nothing at ${viewport.width} × ${viewport.height}, in either language, with a dialog open or solved`,
@@ -601,9 +611,7 @@ describe('accessibility', () => {
         assert.equal(await answer(page), '2:2,4');
         await clickControl(page, 'Image2');
         for (const cell of SOLUTION.slice(2)) await clickCell(page, cell);
-        // A press on the solved board changes nothing and is not told.
-        await page.focus('#Board .coin:not([hidden])');
-        await page.keyboard.press('Space');
+        // The board key once solved, with the focus on the copy button.
         await page.keyboard.press('F2');
         await clickControl(page, 'BitBtn33');
         await clickControl(page, 'BitBtn33');
@@ -689,18 +697,37 @@ describe('loading', () => {
         await context.close();
     });
 
-    test('a failed load says so in the language shown, and the coins take no taps', async () => {
-        const { page, context, release } = await heldPage('game.js');
-        release((request) => request.abort());
-        await page.waitForSelector('body[data-failed]');
-        const text = () => page.$eval('#Message', (m) => (m.hidden ? '' : m.textContent));
-        assert.equal(await text(), englishTexts.loadFailed);
-        assert.equal(await page.$eval('#Message', (m) => m.getAttribute('role')), 'alert');
-        await clickControl(page, 'Image2');
-        assert.equal(await text(), turkishTexts.loadFailed);
-        assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
-        await context.close();
-    });
+    test('a failed load says so in the language shown, the coins look disabled, and a retry plays',
+        async () => {
+            // The live coin, as a player sees it, to compare the disabled one with.
+            const live = await open();
+            const liveCoin = await (await live.$('#BitBtn7')).screenshot();
+            await live.close();
+            let fetches = 0;
+            const { page, context, release } = await heldPage('game.js');
+            page.on('request', (request) => { if (new URL(request.url()).pathname.endsWith('/game.js')) ++fetches; });
+            // The first fetch of the rules fails; any later one gets them.
+            release((request) => (fetches <= 1 ? request.abort() : request.continue()));
+            await page.waitForSelector('body[data-failed]');
+            const text = () => page.$eval('#Message', (m) => (m.hidden ? '' : m.querySelector('[role="alert"]').textContent));
+            assert.equal(await text(), englishTexts.loadFailed);
+            assert.equal(await page.$eval('#Retry', (b) => b.textContent), englishTexts.retry);
+            await clickControl(page, 'Image2');
+            assert.equal(await text(), turkishTexts.loadFailed);
+            assert.equal(await page.$eval('#Retry', (b) => b.textContent), turkishTexts.retry);
+            assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
+            assert.ok(!liveCoin.equals(await (await page.$('#BitBtn7')).screenshot()),
+                'a disabled coin does not look like a live one');
+            await clickCell(page, 7);
+            assert.equal(await answer(page), '');
+            await clickControl(page, 'Retry');
+            await page.waitForSelector('body[data-ready]');
+            assert.equal(await page.$eval('#Message', (m) => m.hidden), true);
+            await clickCell(page, 7);
+            assert.equal(await answer(page), '1:7');
+            assert.deepEqual(await texts(page), shown(turkishTexts));
+            await context.close();
+        });
 
     test('a browser without WebAssembly is told so', async () => {
         const jitless = await launch(['--js-flags=--jitless']);
@@ -708,7 +735,8 @@ describe('loading', () => {
             const page = await jitless.browser.newPage();
             await page.goto(server.url);
             await page.waitForSelector('body[data-failed="noWebAssembly"]');
-            assert.equal(await page.$eval('#Message', (m) => m.textContent), englishTexts.noWebAssembly);
+            assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.noWebAssembly);
+            assert.equal(await page.$eval('#Retry', (b) => b.hidden), true, 'trying again cannot help');
         } finally {
             await jitless.close();
         }
@@ -758,15 +786,363 @@ describe('loading', () => {
         }
     });
 
-    test('on a slow phone link the win shows its picture at once', async () => {
+    test('on slow 3G the coins answer before the solved picture arrives, and a win covers the board at once',
+        async () => {
+            const context = await chromium.browser.createBrowserContext();
+            const page = await context.newPage();
+            page.setDefaultTimeout(DEADLINE);
+            await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+            await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 3G']);
+            // The solved picture is held back until the test lets it come.
+            await page.setRequestInterception(true);
+            let release;
+            const released = new Promise((resolve) => { release = resolve; });
+            page.on('request', (request) => {
+                if (/\/solved(@2x)?\.webp$/.test(new URL(request.url()).pathname)) released.then(() => request.continue());
+                else request.continue();
+            });
+            await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+            await page.waitForSelector('body[data-ready]');
+            await pressCell(page, 7);
+            assert.equal(await answer(page), '1:7');
+            for (const cell of [7, ...SOLUTION]) await pressCell(page, cell);
+            assert.equal(await answer(page), `9:7,7,${SOLUTION.join(',')}`);
+            // The picture has not come, and the panel covers every coin all the same.
+            assert.equal((await solvedPicture(page)).shown, false);
+            for (let cell = 1; cell <= 16; ++cell) {
+                const point = await page.$eval(`.coin[data-cell="${cell}"]`, (e) => {
+                    const r = e.parentElement.getBoundingClientRect();
+                    const [row, column] = [Math.floor((e.dataset.cell - 1) / 4), (e.dataset.cell - 1) % 4];
+                    return { x: r.left + (column + 0.5) * r.width / 4, y: r.top + (row + 0.5) * r.height / 4 };
+                });
+                assert.equal(await hitAt(page, point), 'Panel1', `cell ${cell} is covered`);
+            }
+            release();
+            await page.waitForFunction(() => {
+                const image = document.getElementById('Image3');
+                return image.complete && image.naturalWidth > 0;
+            });
+            assert.deepEqual(await solvedPicture(page), { shown: true, file: 'solved@2x.webp' });
+            await context.close();
+        });
+});
+
+// Everything a player can see of the game, and the two hidden fields behind the answer line.
+const gameState = async (page) => ({
+    answer: await answer(page),
+    faces: await faces(page),
+    texts: await texts(page),
+    ...await page.evaluate(() => ({
+        language: document.documentElement.lang,
+        count: document.getElementById('Edit2').value,
+        sequence: document.getElementById('Edit1').value,
+        solved: !document.getElementById('Panel1').hidden,
+        green: getComputedStyle(document.getElementById('Memo1')).color,
+    })),
+});
+
+describe('saved game', () => {
+    test('history without its cache brings the game back as it was, and a green line is a true win',
+        async () => {
+            const uncached = await launch(['--disable-features=BackForwardCache']);
+            try {
+                const page = await openPage(uncached.browser, server.url);
+                const initial = await gameState(page);
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                const before = await gameState(page);
+                // Away to another page of the site, and Back.
+                await page.goto(`${server.url}manifest.webmanifest`);
+                await page.goBack();
+                await page.waitForSelector('body[data-ready]');
+                assert.deepEqual(await gameState(page), before);
+                // The rest of the solution of the board shown.
+                for (const cell of [10, 11, 12, 13]) await clickCell(page, cell);
+                const line = await answer(page);
+                assert.equal(line, `7:${SOLUTION.join(',')}`);
+                // The green line, played from the start in a new tab, solves the board.
+                const fresh = await openPage(uncached.browser, server.url);
+                assert.equal(await answer(fresh), '', 'a new tab starts afresh');
+                for (const cell of line.split(':')[1].split(',')) await clickCell(fresh, Number(cell));
+                assert.equal(await fresh.$eval('#Panel1', (panel) => panel.hidden), false);
+                await fresh.close();
+                await page.bringToFront();
+
+                // With nothing saved, the browser's form memory refills nothing.
+                await page.click('#BitBtn33');
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                await page.goto(`${server.url}manifest.webmanifest`);
+                await page.evaluate(() => sessionStorage.clear());
+                await page.goBack();
+                await page.waitForSelector('body[data-ready]');
+                assert.deepEqual(await gameState(page), initial);
+            } finally {
+                await uncached.close();
+            }
+        });
+
+    // Each case: what the player does before the reload.
+    const cases = [
+        { name: 'mid-game in Turkish, the answer line edited', play: async (page) => {
+            for (const cell of [2, 4, 7]) await clickCell(page, cell);
+            await clickControl(page, 'Image2');
+            await page.click('#Memo1');
+            await page.keyboard.press('End');
+            await page.keyboard.type('ş?');
+        } },
+        { name: 'solved', play: async (page) => {
+            for (const cell of [3, 3, ...SOLUTION]) await clickCell(page, cell);
+        } },
+        { name: 'reset after clicks', play: async (page) => {
+            for (const cell of [5, 6]) await clickCell(page, cell);
+            await clickControl(page, 'BitBtn33');
+        } },
+    ];
+    for (const { name, play } of cases) {
+        test(`a reload ${name} comes back exactly`, async () => {
+            const page = await open();
+            await play(page);
+            const before = await gameState(page);
+            await page.reload();
+            await page.waitForSelector('body[data-ready]');
+            assert.deepEqual(await gameState(page), before);
+            // And once more, nothing played in between.
+            await page.reload();
+            await page.waitForSelector('body[data-ready]');
+            assert.deepEqual(await gameState(page), before);
+            await page.close();
+        });
+    }
+
+    test('a saved game that does not replay to what it claims, or cannot be read, is dropped whole',
+        async () => {
+            const page = await open();
+            const initial = await gameState(page);
+            const key = 'heads-tails-game';
+            // Each tampering of the state saved after 2,4,7 in Turkish.
+            const tamperings = [
+                ['another sequence', (state) => ({ ...state, sequence: '2,4,8' })],
+                ['a longer count', (state) => ({ ...state, count: '4' })],
+                ['another board', (state) => ({ ...state, board: state.board.map((id) => (id === 'BitBtn1' ? 'BitBtn17' : id)) })],
+                ['a win', (state) => ({ ...state, solved: true, green: true })],
+                ['a cell off the board', (state) => ({ ...state, sequence: '2,4,17', count: '3' })],
+                ['an unknown language', (state) => ({ ...state, language: 'xx' })],
+                ['not JSON', () => '{"sequence":'],
+                ['no fields', () => ({})],
+            ];
+            for (const [what, tamper] of tamperings) {
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                await clickControl(page, 'Image2');
+                const played = await gameState(page);
+                await page.reload();
+                await page.waitForSelector('body[data-ready]');
+                assert.deepEqual(await gameState(page), played, 'an untouched state comes back');
+                // Changed from another page of the site in the same tab, and the game opened again.
+                await page.goto(`${server.url}manifest.webmanifest`);
+                await page.evaluate((key, changed) => sessionStorage.setItem(key,
+                    typeof changed === 'string' ? changed : JSON.stringify(changed)),
+                key, tamper(JSON.parse(await page.evaluate((key) => sessionStorage.getItem(key), key))));
+                await page.goto(server.url);
+                await page.waitForSelector('body[data-ready]');
+                assert.deepEqual(await gameState(page), initial, what);
+            }
+            await page.close();
+        });
+});
+
+describe('after the win', () => {
+    for (const how of ['mouse', 'keyboard']) {
+        test(`a win with the ${how} puts the focus on the copy button and takes the coins out of reach`,
+            async () => {
+                const page = await open();
+                if (how === 'mouse') {
+                    for (const cell of SOLUTION) await clickCell(page, cell);
+                } else {
+                    for (const cell of SOLUTION) {
+                        await page.focus(`.coin[data-cell="${cell}"]:not([hidden])`);
+                        await page.keyboard.press('Space');
+                    }
+                }
+                assert.equal(await page.$eval('#Panel1', (panel) => panel.hidden), false);
+                assert.equal(await focused(page), 'Copy');
+                const centre = await page.$eval('#Copy', (e) => {
+                    const r = e.getBoundingClientRect();
+                    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+                });
+                assert.equal(await hitAt(page, centre), 'Copy', 'the focused control is in sight');
+                // No coin is a tab stop; Reset is two Shift+Tabs away.
+                const stops = [];
+                for (let i = 0; i < 12; ++i) {
+                    await page.keyboard.press('Tab');
+                    stops.push(await focused(page));
+                }
+                assert.deepEqual(stops.filter((id) => id.startsWith('BitBtn') && Number(id.slice(6)) <= 32), [],
+                    stops.join());
+                await page.focus('#Copy');
+                await page.keyboard.down('Shift');
+                await page.keyboard.press('Tab');
+                await page.keyboard.press('Tab');
+                await page.keyboard.up('Shift');
+                assert.equal(await focused(page), 'BitBtn33');
+                // Nor is any coin in the accessibility tree.
+                const coinsHeard = (snapshot) => JSON.stringify(snapshot).match(/"name":"Cell \d+: /g) ?? [];
+                assert.deepEqual(coinsHeard(await page.accessibility.snapshot()), []);
+                await page.keyboard.press('Enter');
+                assert.equal(await answer(page), '0:');
+                assert.equal(coinsHeard(await page.accessibility.snapshot()).length, 16, 'Reset brings them back');
+                await page.focus('#Memo1');
+                await page.keyboard.down('Shift');
+                await page.keyboard.press('Tab');
+                await page.keyboard.press('Tab');
+                await page.keyboard.up('Shift');
+                assert.equal(await focusedCell(page), 16);
+                await page.close();
+            });
+    }
+});
+
+describe('landscape phones', () => {
+    for (const phone of [{ width: 640, height: 360 }, { width: 915, height: 412 }]) {
+        test(`at ${phone.width} × ${phone.height} with touch: 16 px text, 44 px targets, the whole board in sight`,
+            async () => {
+                const page = await open({ ...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+                const found = await legibility(page, 16, 44, 44);
+                assert.deepEqual(found.small, [], 'text of 16 pixels at least');
+                assert.deepEqual(found.tiny, [], 'controls of 44 × 44 pixels at least');
+                assert.equal(found.scrollWidth, phone.width, 'nothing wider than the screen');
+                const board = await page.$eval('#Board', (b) => {
+                    const r = b.getBoundingClientRect();
+                    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, scroll: scrollY };
+                });
+                assert.ok(board.left >= 0 && board.top >= 0 && board.right <= phone.width
+                    && board.bottom <= phone.height && board.scroll === 0, JSON.stringify(board));
+                const tap = async (cell) => {
+                    const point = await page.$eval(`.coin[data-cell="${cell}"]:not([hidden])`, (e) => {
+                        const r = e.getBoundingClientRect();
+                        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+                    });
+                    await page.touchscreen.tap(point.x, point.y);
+                };
+                for (const cell of SOLUTION) await tap(cell);
+                assert.equal(await answer(page), `7:${SOLUTION.join(',')}`);
+                const cover = await page.evaluate(() => {
+                    const [p, b] = ['Panel1', 'Board'].map((id) => document.getElementById(id).getBoundingClientRect());
+                    return [p.left - b.left, p.top - b.top, p.width - b.width, p.height - b.height];
+                });
+                assert.ok(cover.every((d) => Math.abs(d) < 2), `the panel lies over the board: ${cover}`);
+                assert.deepEqual(await violations(page), []);
+                await page.close();
+            });
+    }
+});
+
+describe('details', () => {
+    test('each instructions text box stands where its window puts it, margins all round', async () => {
+        const page = await open({ width: 1280, height: 800 });
+        for (const [flag, dialog] of [['Image1', 'Form3'], ['Image2', 'Form2']]) {
+            await clickControl(page, flag);
+            await clickControl(page, 'BitBtn34');
+            const gaps = await page.$eval(`#${dialog}`, (d) => {
+                const c = d.querySelector('.client').getBoundingClientRect();
+                const t = d.querySelector('textarea').getBoundingClientRect();
+                return { left: t.left - c.left, top: t.top - c.top, right: c.right - t.right, bottom: c.bottom - t.bottom };
+            });
+            assert.ok(gaps.left > 0 && gaps.top > 0 && gaps.right > 0 && gaps.bottom > 0,
+                `${dialog}: ${JSON.stringify(gaps)}`);
+            await page.keyboard.press('Escape');
+        }
+        await page.close();
+    });
+
+    test('a flag\'s focus ring on the caption bar is solid, 2 pixels wide, at 3:1 at least', async () => {
+        const page = await open({ width: 1280, height: 800 });
+        const luminance = (rgb) => {
+            const [r, g, b] = rgb.match(/\d+/g).slice(0, 3).map((v) => {
+                const c = Number(v) / 255;
+                return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+            });
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        };
+        await page.focus('#BitBtn34');
+        for (const flag of ['Image1', 'Image2']) {
+            await page.keyboard.press('Tab');
+            assert.equal(await focused(page), flag);
+            const ring = await page.evaluate((id) => {
+                const style = getComputedStyle(document.getElementById(id));
+                return { style: style.outlineStyle, width: parseFloat(style.outlineWidth), colour: style.outlineColor,
+                    bar: getComputedStyle(document.getElementById('Caption')).backgroundColor,
+                    visible: document.getElementById(id).matches(':focus-visible') };
+            }, flag);
+            const [a, b] = [luminance(ring.colour), luminance(ring.bar)].sort((x, y) => y - x);
+            const contrast = (a + 0.05) / (b + 0.05);
+            assert.ok(ring.visible && ring.style === 'solid' && ring.width >= 2 && contrast >= 3,
+                `${flag}: ${JSON.stringify(ring)}, contrast ${contrast.toFixed(2)}`);
+        }
+        await page.close();
+    });
+
+    test('the solved panel stays inside the window', async () => {
+        const page = await open({ width: 1280, height: 800 });
+        for (const cell of SOLUTION) await clickCell(page, cell);
+        const overhang = await page.evaluate(() => {
+            const [p, w] = ['Panel1', 'Form1'].map((id) => document.getElementById(id).getBoundingClientRect());
+            return [w.left - p.left, w.top - p.top, p.right - w.right, p.bottom - w.bottom];
+        });
+        assert.ok(overhang.every((d) => d <= 0), `the panel overhangs by ${overhang}`);
+        await page.close();
+    });
+
+    for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 640, isMobile: true, hasTouch: true },
+        { width: 640, height: 360, isMobile: true, hasTouch: true }]) {
+        test(`at ${viewport.width} × ${viewport.height} the answer line scrolled to its end shows whole lines`,
+            async () => {
+                const page = await open(viewport);
+                const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+                for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
+                const lines = await page.$eval('#Memo1', (m) => {
+                    const style = getComputedStyle(m);
+                    const line = parseFloat(style.lineHeight);
+                    // Where the box's top edge cuts the text, in lines from the first.
+                    return { line, at: (m.scrollTop - parseFloat(style.paddingTop)) / line,
+                        end: m.scrollHeight - m.scrollTop - m.clientHeight };
+                });
+                assert.ok(lines.end <= 1, `${lines.end} pixels below the box`);
+                assert.ok(Math.abs(lines.at - Math.round(lines.at)) * lines.line < 1,
+                    `the top edge cuts a line ${((lines.at % 1) * lines.line).toFixed(1)} pixels down`);
+                await page.close();
+            });
+    }
+});
+
+describe('updates', () => {
+    test('a reload shows a new version of the site, the game kept', async () => {
+        const copy = mkdtempSync(join(tmpdir(), 'ht-site-'));
+        cpSync(site, copy, { recursive: true });
+        const own = await serve(copy);
         const context = await chromium.browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.setViewport({ width: 360, height: 640, isMobile: true, hasTouch: true });
-        await page.emulateNetworkConditions({ download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 });
-        await page.goto(server.url);
-        await page.waitForSelector('body[data-ready]');
-        for (const cell of SOLUTION) await pressCell(page, cell);
-        assert.deepEqual(await solvedPicture(page), { shown: true, file: 'solved.webp' });
-        await context.close();
+        try {
+            const page = await context.newPage();
+            page.setDefaultTimeout(DEADLINE);
+            await page.setViewport({ width: 800, height: 600 });
+            await page.goto(own.url);
+            await page.waitForSelector('body[data-offline]');
+            for (const cell of [2, 4, 7]) await clickCell(page, cell);
+            const before = await gameState(page);
+            // The next version: another page and a worker with another version, newer on the server.
+            const later = new Date(Date.now() + 60000);
+            const edit = (name, change) => {
+                writeFileSync(join(copy, name), change(readFileSync(join(copy, name), 'utf8')));
+                utimesSync(join(copy, name), later, later);
+            };
+            edit('index.html', (text) => text.replace('<head>', '<head>\n<meta name="generator" content="next">'));
+            edit('sw.js', (text) => text.replace("const CACHE = 'heads-tails-", "const CACHE = 'heads-tails-next-"));
+            await page.reload();
+            await page.waitForSelector('meta[name="generator"][content="next"]');
+            await page.waitForSelector('body[data-ready]');
+            assert.deepEqual(await gameState(page), before);
+        } finally {
+            await context.close();
+            await own.stop();
+            rmSync(copy, { recursive: true, force: true });
+        }
     });
 });

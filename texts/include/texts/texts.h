@@ -37,13 +37,16 @@ struct Language {
     std::string_view headsCells;
     std::string_view cellSeparator;
 
-    // The browser page's own texts: its copy button and what it says when the game cannot run.
+    // The browser page's own texts: its copy button, what it says when the game cannot run, and its
+    // credit line.
     std::string_view copy;           // the copy button's caption
     std::string_view copyName;       // the copy button's spoken name
     std::string_view copied;         // the copy button's caption and name for a moment after a copy
     std::string_view copyFailed;     // the same when the browser refused to copy
     std::string_view noWebAssembly;  // the message when the browser cannot run WebAssembly
     std::string_view loadFailed;     // the message when the rules could not be fetched
+    std::string_view retry;          // the button under that message that fetches them again
+    std::string_view pageCredit;     // the page's status bar: the page is made without Qt
     std::string_view close;          // an instructions dialog's close box, spoken
 };
 
