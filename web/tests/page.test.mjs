@@ -811,7 +811,7 @@ describe('loading', () => {
             assert.equal((await solvedPicture(page)).shown, false);
             for (let cell = 1; cell <= 16; ++cell) {
                 const point = await page.$eval(`.coin[data-cell="${cell}"]`, (e) => {
-                    const r = e.parentElement.getBoundingClientRect();
+                    const r = e.closest('#Board').getBoundingClientRect();
                     const [row, column] = [Math.floor((e.dataset.cell - 1) / 4), (e.dataset.cell - 1) % 4];
                     return { x: r.left + (column + 0.5) * r.width / 4, y: r.top + (row + 0.5) * r.height / 4 };
                 });
