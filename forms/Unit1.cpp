@@ -7,12 +7,14 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QShortcut>
 #include <algorithm>
 
 #include "instructions.h"
 #include "language.h"
 #include "puzzle/game.h"
 #include "textfield.h"
+#include "texts/spoken.h"
 
 TForm1* Form1 = nullptr;
 
@@ -80,6 +82,10 @@ TForm1::TForm1(QWidget* parent) : TForm(parent) {
     setUpFlags();
     // The texts live in the texts library, not in the window description: the window starts in
     // the list's first language, English.
+    // The board key: wherever the focus is in the window, a screen reader hears which cells show
+    // heads, and the focus stays.
+    auto* boardKey = new QShortcut(QKeySequence(qText(texts::kBoardKey)), this);
+    connect(boardKey, &QShortcut::activated, this, &TForm1::tellHeads);
     writeTexts(*texts::languages().front());
 }
 
@@ -135,12 +141,12 @@ void TForm1::tellScreenReaders(const texts::Language& language) {
 // still show heads or the win. The focus may have parked on the window (the pressed coin hid),
 // where a screen reader would say nothing more, so the announcer says it.
 void TForm1::tellBoard() {
-    const texts::Language& language = languageShown();
-    const puzzle::Position position = puzzle::positionOf(controls_->coins());
-    const QString board =
-        position.solved() ? qText(language.solved) : qText(language.headsShown).arg(position.headsCount());
-    const QString line = Memo1->text();
-    Announcer1->announce(line.isEmpty() ? board : line + QStringLiteral(". ") + board);
+    Announcer1->announce(qText(texts::toldAfterMove(languageShown(), Memo1->text().toStdString(),
+                                                    puzzle::positionOf(controls_->coins()))));
+}
+
+void TForm1::tellHeads() {
+    Announcer1->announce(qText(texts::toldBoard(languageShown(), puzzle::positionOf(controls_->coins()))));
 }
 
 void TForm1::writeTexts(const texts::Language& language) {
@@ -215,7 +221,7 @@ void TForm1::FlagClick(TImage* flag) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(&qtTexts_);
     }
-    Announcer1->announce(flag->accessibleName());
+    Announcer1->announce(qText(texts::toldLanguage(language)));
 }
 
 // Showing an instructions window disables this one: the instructions windows are

@@ -49,6 +49,8 @@ private:
     void tellScreenReaders(const texts::Language& language);
     // Has a screen reader say the answer line and the board after a press or Reset.
     void tellBoard();
+    // Has a screen reader say which cells show heads (the board key).
+    void tellHeads();
 
     class Controls;
     std::unique_ptr<Controls> controls_;

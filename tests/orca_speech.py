@@ -41,7 +41,9 @@ START_SECONDS = 120.0  # Orca's start, with its Python modules, on a loaded mach
 if len(sys.argv) != 4:
     sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON FACTS_JSON")
 with open(sys.argv[2], encoding="utf-8") as texts_file:
-    TEXTS = json.load(texts_file)["languages"]
+    DATA = json.load(texts_file)
+TEXTS = DATA["languages"]
+BOARD_KEY = DATA["boardKey"]  # the key that has the cells showing heads said
 FACTS = Facts(sys.argv[3])
 
 
@@ -57,6 +59,7 @@ def words(language):
         "cell": texts["coinName"].replace("%1", "{cell}").replace("%2", "{face}"),
         "heads": texts["heads"], "tails": texts["tails"],
         "count": texts["headsShown"].replace("%1", "{count}"),
+        "board": texts["headsCells"], "separator": texts["cellSeparator"],
         # Orca reads the instructions box's first line, as the box wraps it, as it opens.
         "rules": " ".join(texts["instructionsText"].split()[:6]),
     }
@@ -147,9 +150,17 @@ class Session:
         self.game = None
         self.wait_for(lambda: self.spoken_since(0, "Screen reader on.") and self.log.voiced,
                       "Orca's start ('Screen reader on.', given to speech-dispatcher)", START_SECONDS)
+        self.window = None
+        try:
+            self.game = self.launch(binary)
+            self.window = self.wait_for(self.find_window, "the game's main window on the X server")
+        except BaseException:
+            self.close()  # Orca and speech-dispatcher would outlive the test
+            raise
+
+    def launch(self, binary):
         # Orca has turned the accessibility bus on: Qt joins it as for any screen reader.
-        self.game = subprocess.Popen([binary], env=self.environment)
-        self.window = self.wait_for(self.find_window, "the game's main window on the X server")
+        return subprocess.Popen([binary], env=self.environment)
 
     def wait_for(self, probe, what, seconds=None):
         end = time.monotonic() + (seconds or STEP_SECONDS)
@@ -195,7 +206,8 @@ class Session:
         """Closes the game as the window manager does; returns its exit status."""
         status = "not started"
         if self.game:
-            subprocess.run(["wmctrl", "-i", "-c", self.window], check=False)
+            if self.window:
+                subprocess.run(["wmctrl", "-i", "-c", self.window], check=False)
             try:
                 status = self.game.wait(STEP_SECONDS)
             except subprocess.TimeoutExpired:
@@ -232,6 +244,13 @@ class Player:
     # What the step should leave Orca's focus on.
     def on_window(self):
         return ("frame", self.words["caption"])
+
+    def heads(self):
+        """What the board key says: the cells showing heads in cell order, or the win."""
+        cells = [str(cell) for cell in range(1, 17) if self.board.faces[cell - 1] == "H"]
+        if not cells:
+            return self.words["solved"]
+        return self.words["board"].replace("%1", self.words["separator"].join(cells))
 
     def coin_name(self, cell):
         face = self.words["heads"] if self.board.faces[cell - 1] == "H" else self.words["tails"]
@@ -370,6 +389,17 @@ def flag_step(words, by_mouse):
     return Step(f"{how} the {name} flag", act, lambda p: [name], None)
 
 
+def board_key():
+    """The board key, pressed wherever the focus is: the cells showing heads are said, and Orca's
+    focus stays where it was."""
+
+    def act(player):
+        player.focus_before = player.session.log.focus
+        player.key(BOARD_KEY)
+
+    return Step(f"the board key ({BOARD_KEY})", act, lambda p: [p.heads()], lambda p: p.focus_before)
+
+
 def read_title():
     return Step("Orca: read title (Insert+KP_Enter)", lambda p: p.command("Insert+KP_Enter"),
                 lambda p: [p.words["caption"]], None)
@@ -415,19 +445,23 @@ STEPS = [
     # By keyboard: English, then Turkish, on to the win and Reset.
     *keyboard_press(2),
     read_title(),
+    board_key(),
     *keyboard_press(4),
     flag_step(TURKISH, by_mouse=False),
     read_status_bar(),
     *keyboard_press(7),
     *keyboard_press(10),
     read_title(),
-    *[step for cell in (11, 12, 13) for step in keyboard_press(cell)],
+    *[step for cell in (11, 12) for step in keyboard_press(cell)],
+    board_key(),
+    *keyboard_press(13),
     Step("Shift+Tab to Reset", steps_tab_to(lambda p: p.words["reset"], backwards=True),
          lambda p: [p.words["reset"]], lambda p: ("push button", p.words["reset"])),
     reset_step(by_mouse=False),
     *instructions_steps(by_mouse=False),
     # By mouse: Turkish, then English, on to the win and Reset.
     mouse_press(5),
+    board_key(),
     flag_step(ENGLISH, by_mouse=True),
     mouse_press(5),
     *[mouse_press(cell) for cell in FACTS.solution],

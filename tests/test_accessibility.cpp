@@ -49,10 +49,16 @@ protected:
 };
 
 // Plays a short script of what a player does: "c5" clicks cell 5, "k5" presses it with Space
-// from the keyboard, "win" clicks the solving cells, "tr"/"en" click a flag, "reset" clicks Reset.
+// from the keyboard, "win" clicks the solving cells, "tr"/"en" click a flag, "reset" clicks Reset,
+// "F2" presses the board key where the focus is (which it must leave there).
 void play(const QString& script) {
     for (const QString& action : script.split(u' ', Qt::SkipEmptyParts)) {
-        if (action == QLatin1String("win")) {
+        if (action == QLatin1String("F2")) {
+            // After a press by keyboard the pressed coin has hidden, and no control has the focus.
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : Form1, Qt::Key_F2);
+            QCOMPARE(QApplication::focusWidget(), focus);
+        } else if (action == QLatin1String("win")) {
             for (int cell : kSolvingCells) FormFixture::clickCell(cell);
         } else if (action == QLatin1String("tr") || action == QLatin1String("en")) {
             QTest::mouseClick(action == QLatin1String("tr") ? Form1->Image2 : Form1->Image1, Qt::LeftButton);
@@ -201,6 +207,14 @@ private slots:
         QTest::newRow("the Turkish flag") << "tr" << QString::fromUtf8("Türkçe") << 1;
         QTest::newRow("the flag shown already") << "tr tr" << QString::fromUtf8("Türkçe") << 2;
         QTest::newRow("back to English") << "c5 tr en" << QStringLiteral("English") << 3;
+        // The board key: the cells showing heads in cell order, in the language shown.
+        QTest::newRow("the board key at the start")
+            << "F2" << QStringLiteral("Heads: 1, 2, 4, 6, 8, 13, 14, 15, 16") << 1;
+        QTest::newRow("the board key on a coin, in Turkish")
+            << "tr k5 F2" << QStringLiteral("Tura: 2, 4, 5, 7, 9, 14, 15, 16") << 3;
+        QTest::newRow("the board key twice")
+            << "c5 F2 F2" << QStringLiteral("Heads: 2, 4, 5, 7, 9, 14, 15, 16") << 3;
+        QTest::newRow("the board key once solved") << "win F2" << qText(texts::english.solved) << 8;
     }
     void pressesResetAndFlagsAreAnnounced() {
         QFETCH(QString, script);

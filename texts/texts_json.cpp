@@ -9,6 +9,7 @@
 
 #include "encoding/json.h"
 #include "puzzle/board.h"
+#include "texts/spoken.h"
 #include "texts/texts.h"
 
 namespace {
@@ -33,6 +34,8 @@ std::string languageObject(const texts::Language& language) {
 int main() {
     std::string out = "{\n";
     out += "  \"buttonCount\": " + std::to_string(puzzle::kButtonCount) + ",\n";
+    // The key that has a screen reader say which cells show heads (a KeyboardEvent.key value).
+    out += "  \"boardKey\": " + quoted(texts::kBoardKey) + ",\n";
     // Button n at index n - 1: its cell and the face its picture shows.
     out += "  \"buttons\": [";
     for (int button = 1; button <= puzzle::kButtonCount; ++button) {

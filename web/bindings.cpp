@@ -4,7 +4,8 @@
 // As on the desktop, the state lives in the controls: a coin button is shown when its element
 // has no `hidden` attribute, and the click count and the answer sequence are the values of two
 // hidden <input>s. The coin-click and Reset sequences are puzzle::coinClick and
-// puzzle::resetClick, the very code the desktop window runs.
+// puzzle::resetClick, the very code the desktop window runs; what a screen reader is told is
+// composed by the texts library, as on the desktop.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "puzzle/game.h"
+#include "texts/spoken.h"
 
 namespace {
 
@@ -119,6 +121,7 @@ public:
     puzzle::CoinButtons& coins() override { return coins_; }
     puzzle::TextField& countField() override { return count_; }
     puzzle::TextField& sequenceField() override { return sequence_; }
+    puzzle::TextField& answerLine() { return answerLine_; }
 
     void setAnswerLineSolvedColour(bool solved) override {
         element("Memo1")["classList"].call<void>("toggle", std::string("solved"), solved);
@@ -161,9 +164,23 @@ void coinClick(int button) {
 
 void resetClick() { puzzle::resetClick(controls()); }
 
+// What a screen reader is told, in the language of the tag given, composed by the desktop's own
+// functions from the page's controls.
+std::string toldAfterMove(const std::string& code) {
+    return texts::toldAfterMove(texts::languageOf(code), controls().answerLine().text(),
+                                puzzle::positionOf(controls().coins()));
+}
+std::string toldBoard(const std::string& code) {
+    return texts::toldBoard(texts::languageOf(code), puzzle::positionOf(controls().coins()));
+}
+std::string toldLanguage(const std::string& code) { return texts::toldLanguage(texts::languageOf(code)); }
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(heads_tails) {
     emscripten::function("coinClick", &coinClick);
     emscripten::function("resetClick", &resetClick);
+    emscripten::function("toldAfterMove", &toldAfterMove);
+    emscripten::function("toldBoard", &toldBoard);
+    emscripten::function("toldLanguage", &toldLanguage);
 }

@@ -120,13 +120,21 @@ def glyph_size(glyph_file):
 def coin_buttons(widgets, data, language):
     """The coin buttons in cell order, each cell's front button then its back one, as HTML, named
     in the given language: only one of a cell's two is ever shown, so Tab and a screen reader go
-    through the cells in order."""
+    through the cells in order. Each cell is a cell of a grid, four to a row."""
     coins = {name: widget for name, cls, widget, _ in widgets
              if cls == "TBitBtn" and prop(widget, "glyphFile") is not None}
     if len(coins) != data["buttonCount"]:
         sys.exit(f"forms/Unit1.ui: {len(coins)} coin buttons, the rules have {data['buttonCount']}")
     lines = []
+    previous = None
     for button in sorted(data["buttons"], key=lambda b: (b["cell"], b["button"])):
+        # A row of the grid every fourth cell, a grid cell for each cell's two buttons.
+        cell = button["cell"]
+        if cell != previous:
+            if previous is not None:
+                lines.append("</div>" + ("</div>" if previous % 4 == 0 else ""))
+            lines.append(('<div role="row">' if cell % 4 == 1 else "") + '<div role="gridcell">')
+            previous = cell
         name = f"BitBtn{button['button']}"
         widget = coins[name]
         image = picture(string(widget, "glyphFile"))
@@ -138,6 +146,7 @@ def coin_buttons(widgets, data, language):
                      f' aria-label="{label}"{hidden}>'
                      f'<img src="{image}.webp" srcset="{image}@2x.webp 2x" width="{width}" height="{height}"'
                      f' alt=""></button>')
+    lines.append("</div></div>")
     return "\n".join(lines)
 
 
@@ -192,7 +201,7 @@ def dialogs(languages):
         out.append(f'<dialog id="{window}" lang="{code}" aria-labelledby="{window}Caption">\n'
                    f'<div class="titlebar"><span id="{window}Caption">{field("instructions")}</span>'
                    f'<button class="close"\n  aria-label="{field("close")}">×</button></div>\n'
-                   f'<div class="client"><textarea aria-labelledby="{window}Caption"\n'
+                   f'<div class="client"><textarea aria-labelledby="{window}Caption" autofocus\n'
                    f'  spellcheck="false" autocomplete="off">{field("instructionsText")}</textarea></div>\n</dialog>')
     return "\n".join(out)
 
@@ -304,7 +313,7 @@ def main():
         "flags": flag_buttons,
         "dialogs": dialogs(languages),
         # What page.js switches between; the instructions texts stand in their dialogs already.
-        "texts": json.dumps({"buttonCount": data["buttonCount"],
+        "texts": json.dumps({"buttonCount": data["buttonCount"], "boardKey": data["boardKey"],
                              "languages": {code: {key: value for key, value in language.items()
                                                   if key != "instructionsText"}
                                            for code, language in languages.items()}},

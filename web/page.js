@@ -2,14 +2,15 @@
 // The page's event wiring: coin clicks and Reset run the game's own sequences (game.js, the rules
 // of puzzle/ compiled to WebAssembly); the flags and the Instructions button are as on the
 // desktop, with the Instructions caption as the only record of the language shown. Around them:
-// the keyboard's way across the board, the win said aloud, the copy button, the state before the
-// rules have loaded or when they cannot (with a way to try again), the tab's game kept across
-// loads (sessionStorage), and the offline copy (sw.js) with its updates.
+// the keyboard's way across the board, what a screen reader is told (the sentences the desktop
+// announces, composed by the same C++), the copy button, the state before the rules have loaded
+// or when they cannot (with a way to try again), the tab's game kept across loads
+// (sessionStorage), and the offline copy (sw.js) with its updates.
 const byId = (id) => document.getElementById(id);
-// The number of coin buttons, and the texts of every language by language tag and by name, each
-// with the coin buttons' spoken names (texts-json writes them from the desktop's texts library
-// and puzzle/).
-const { languages: texts } = JSON.parse(byId('texts').textContent);
+// The number of coin buttons, the board key, and the texts of every language by language tag and
+// by name, each with the coin buttons' spoken names (texts-json writes them from the desktop's
+// texts library and puzzle/).
+const { languages: texts, boardKey } = JSON.parse(byId('texts').textContent);
 const board = byId('Board');
 const panel = byId('Panel1');
 const memo = byId('Memo1');
@@ -23,6 +24,17 @@ const shownLanguage = () => (document.documentElement.lang in texts
     ? document.documentElement.lang : Object.keys(texts)[0]);
 const language = () => texts[shownLanguage()];
 const pageText = (key) => language()[key];
+
+// Has a screen reader say a sentence once, through the polite live region, without moving the
+// focus. A new element each time, so that the same sentence said again is heard again.
+function say(sentence) {
+    const line = document.createElement('span');
+    line.textContent = sentence;
+    announce.replaceChildren(line);
+}
+// Emptied before a dialog opens: the region would otherwise be read again as the rest of the page
+// comes back when the dialog closes.
+const hush = () => announce.replaceChildren();
 
 // The page's own texts follow the language shown: the copy button, and a failure message.
 function showPageTexts() {
@@ -49,8 +61,13 @@ function showLanguage(language) {
     showPageTexts();
 }
 // Each flag shows the language it is marked with.
-for (const flag of document.querySelectorAll('.flag'))
-    flag.addEventListener('click', () => { showLanguage(texts[flag.lang]); scheduleSave(); });
+for (const flag of document.querySelectorAll('.flag')) {
+    flag.addEventListener('click', () => {
+        showLanguage(texts[flag.lang]);
+        scheduleSave();
+        if (game) say(game.toldLanguage(flag.lang));
+    });
+}
 
 // A modal dialog makes the rest of the page inert, as the disabled main window is; closing only
 // hides it, so its text keeps the player's edits.
@@ -60,6 +77,7 @@ byId('BitBtn34').addEventListener('click', (event) => {
     const shown = Object.values(texts).find((language) => language.instructions === caption);
     if (!shown) return;
     const opened = byId(shown.instructionsWindow);
+    hush();
     for (const dialog of document.querySelectorAll('dialog')) if (dialog !== opened) dialog.close();
     opened.showModal();
 });
@@ -93,26 +111,36 @@ board.addEventListener('keydown', (event) => {
 });
 
 let game = null;
+
+// The board key: wherever the focus is, a screen reader hears which cells show heads.
+document.addEventListener('keydown', (event) => {
+    if (event.key !== boardKey || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+    event.preventDefault();
+    if (game) say(game.toldBoard(shownLanguage()));
+});
 // Cells tapped before the rules have loaded, played in order once they have.
 const waiting = [];
 
 function pressCoin(button) {
     const coin = byId(`BitBtn${button}`);
     const hadFocus = document.activeElement === coin;
+    // A press on a solved board changes nothing, and is not told again.
+    const count = byId('Edit2').value;
     game.coinClick(button);
+    if (byId('Edit2').value === count) return;
     // The pressed button is hidden now; its cell's other face takes the focus, so Space presses
     // the same cell again and Tab goes on from there.
     if (hadFocus && coin.hidden) shownCoin(coin.dataset.cell).focus();
     afterMove();
 }
 
-// The newest cells stay in sight, and a win is said once, in the language shown.
+// The newest cells stay in sight, and a screen reader is told what a sighted player reads off
+// the page: the answer line and how many coins show heads, or the win (also once the game has
+// loaded, where a screen reader said the page was loading).
 function afterMove() {
     memo.scrollTop = memo.scrollHeight;
-    const solved = !panel.hidden;
-    if (solved && !announce.textContent) announce.textContent = language().solved;
-    if (!solved && announce.textContent) announce.textContent = '';
-    coverBoard(solved);
+    say(game.toldAfterMove(shownLanguage()));
+    coverBoard(!panel.hidden);
     scheduleSave();
 }
 
@@ -235,6 +263,7 @@ copy.addEventListener('click', async () => {
     }
     copy.dataset.state = state;
     showPageTexts();
+    say(pageText(state));
     clearTimeout(copyTimer);
     copyTimer = setTimeout(() => { delete copy.dataset.state; showPageTexts(); }, 2000);
 });

@@ -284,7 +284,7 @@ describe('keyboard', () => {
 
     test('a 7-click solution takes its 7 presses and the arrow moves between its cells', async () => {
         const page = await open();
-        await page.focus('#BitBtn1');
+        await page.focus('#Board .coin:not([hidden])');
         let presses = 0;
         let at = 1;
         const key = async (name) => { ++presses; await page.keyboard.press(name); };
@@ -620,7 +620,7 @@ describe('accessibility', () => {
             });
     }
 
-    test('the win is said once, in the language shown, and Reset clears it', async () => {
+    test('what a screen reader is told: each press, Reset, flag and the board key once, in the language shown', async () => {
         const page = await open();
         // Every change of the live region's text, as a screen reader would hear it.
         await page.evaluate(() => {
@@ -633,19 +633,42 @@ describe('accessibility', () => {
         const live = await page.$eval('#Announce', (e) => getComputedStyle(e).display !== 'none'
             && e.getAttribute('role') === 'status');
         assert.ok(live, 'the region is a polite live region a screen reader is given');
-        for (const cell of SOLUTION.slice(0, 6)) await clickCell(page, cell);
-        assert.deepEqual(await heard(), [], 'nothing before the win');
-        await clickCell(page, SOLUTION[6]);
-        await page.keyboard.press('Space');
-        await clickCell(page, 1);
-        assert.deepEqual(await heard(), [englishTexts.solved]);
-        assert.ok(JSON.stringify(await page.accessibility.snapshot()).includes('"Solved"'),
-            'the accessibility tree has the announcement');
-        await clickControl(page, 'BitBtn33');
-        assert.equal(await page.$eval('#Announce', (e) => e.textContent), '');
+        // The credit line is a status bar a screen reader can read, but not one that speaks up.
+        assert.equal(await page.$eval('#StatusBar1', (e) => e.getAttribute('aria-live')), 'off');
+        await clickCell(page, 2);
+        await clickCell(page, 4);
+        // The board key, wherever the focus is (the answer line takes it as no text).
+        await page.focus('#Memo1');
+        await page.keyboard.press('F2');
+        assert.equal(await answer(page), '2:2,4');
         await clickControl(page, 'Image2');
-        for (const cell of SOLUTION) await clickCell(page, cell);
-        assert.deepEqual(await heard(), [englishTexts.solved, turkishTexts.solved]);
+        for (const cell of SOLUTION.slice(2)) await clickCell(page, cell);
+        // The board key once solved, with the focus on the copy button.
+        await page.keyboard.press('F2');
+        await clickControl(page, 'BitBtn33');
+        await clickControl(page, 'BitBtn33');
+        await clickControl(page, 'Image1');
+        await page.keyboard.press('F2');
+        assert.deepEqual(await heard(), [
+            '1:2. Coins showing heads: 6',
+            '2:2,4. Coins showing heads: 7',
+            'Heads: 1, 2, 4, 10, 12, 13, 15',
+            'Türkçe',
+            '3:2,4,7. Tura gösteren para sayısı: 12',
+            '4:2,4,7,10. Tura gösteren para sayısı: 9',
+            '5:2,4,7,10,11. Tura gösteren para sayısı: 10',
+            '6:2,4,7,10,11,12. Tura gösteren para sayısı: 7',
+            '7:2,4,7,10,11,12,13. Çözüldü',
+            'Çözüldü',
+            '0:. Tura gösteren para sayısı: 9',
+            // Reset again is told again, as the desktop does.
+            '0:. Tura gösteren para sayısı: 9',
+            'English',
+            'Heads: 1, 2, 4, 6, 8, 13, 14, 15, 16',
+        ]);
+        // A dialog empties the region, which would otherwise be read again when it closes.
+        await clickControl(page, 'BitBtn34');
+        assert.equal(await page.$eval('#Announce', (e) => e.textContent), '');
         await page.close();
     });
 
@@ -820,7 +843,7 @@ describe('loading', () => {
             assert.equal((await solvedPicture(page)).shown, false);
             for (let cell = 1; cell <= 16; ++cell) {
                 const point = await page.$eval(`.coin[data-cell="${cell}"]`, (e) => {
-                    const r = e.parentElement.getBoundingClientRect();
+                    const r = e.closest('#Board').getBoundingClientRect();
                     const [row, column] = [Math.floor((e.dataset.cell - 1) / 4), (e.dataset.cell - 1) % 4];
                     return { x: r.left + (column + 0.5) * r.width / 4, y: r.top + (row + 0.5) * r.height / 4 };
                 });

@@ -46,6 +46,9 @@ struct Language {
                                   // solved picture's name
     std::string_view headsShown;  // told after a press and after Reset, with the number of coins
                                   // still showing heads (%1)
+    // The board key's words, with the cells showing heads (%1), and what stands between two cells.
+    std::string_view headsCells;
+    std::string_view cellSeparator;
 
     // The browser page's own texts: its copy button, what it says when the game cannot run, and its
     // credit line.
@@ -83,6 +86,8 @@ inline constexpr auto kFields = std::to_array<Field>({
     {"tails", &Language::tails},
     {"solved", &Language::solved},
     {"headsShown", &Language::headsShown},
+    {"headsCells", &Language::headsCells},
+    {"cellSeparator", &Language::cellSeparator},
     {"copy", &Language::copy},
     {"copyName", &Language::copyName},
     {"copied", &Language::copied},

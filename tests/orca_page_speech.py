@@ -1,0 +1,297 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# What a blind player hears on the browser page: Orca listens to Debian's Chromium (not headless,
+# on the test's X server and accessibility bus) while a table of steps plays the page by keyboard
+# in both languages; each step's words come from Orca's log, as in orca_speech.py, whose session,
+# log reader and checks this reuses.
+#
+# Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):
+#   scripts/with-x.sh dbus-run-session -- tests/orca_page_speech.py BUILD_DIR
+# It first builds the browser version into BUILD_DIR (web/build.sh, as web/tests/run.sh does),
+# then serves its site with web/serve.py; the words the player must hear are taken by name from
+# that build's texts/texts.json. Takes turns with orca_speech.py (one Orca per user on a machine). HT_CHROMIUM names another
+# Chromium; HT_ORCA_STEP_SECONDS and HT_ORCA_KEEP_LOG are as in orca_speech.py.
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+if len(sys.argv) != 2:
+    sys.exit(f"usage: {sys.argv[0]} BUILD_DIR")
+BUILD = os.path.abspath(sys.argv[1])
+subprocess.run([os.path.join(HERE, "..", "web", "build.sh"), BUILD], check=True)
+# The desktop test's module takes the texts from its second argument.
+sys.argv = [sys.argv[0], os.path.join(BUILD, "site"), os.path.join(BUILD, "texts", "texts.json")]
+import orca_speech  # noqa: E402
+from orca_speech import BOARD_KEY, ENGLISH, TURKISH, Board, Player, Step, check, orca_turn  # noqa: E402
+
+with open(sys.argv[2], encoding="utf-8") as texts_file:
+    DATA = orca_speech.json.load(texts_file)
+SERVE = os.path.join(HERE, "..", "web", "serve.py")
+
+
+def page_words(language):
+    texts = DATA["languages"][language]
+    return {"name": texts["name"], "copy": texts["copyName"], "copied": texts["copied"]}
+
+
+for words, code in ((ENGLISH, "en"), (TURKISH, "tr")):
+    words.update(page_words(code))
+
+
+class PageSession(orca_speech.Session):
+    """Orca, then the page's server and Chromium showing the page as an app window."""
+
+    def launch(self, site):
+        self.server = subprocess.Popen([sys.executable, SERVE, site, "0", "127.0.0.1"],
+                                       stdout=subprocess.PIPE, text=True, env=self.environment)
+        line = self.server.stdout.readline()
+        port = re.search(r"port (\d+)", line)
+        if not port:
+            raise AssertionError(f"serve.py did not report its port: {line!r}")
+        url = f"http://127.0.0.1:{port.group(1)}/"
+        profile = os.path.join(self.root, "chromium")
+        # Not headless: Chromium joins the accessibility bus Orca turned on, as for any screen
+        # reader; --force-renderer-accessibility has the page's tree built from the start.
+        return subprocess.Popen(
+            [os.environ.get("HT_CHROMIUM", "/usr/bin/chromium"), "--no-sandbox", "--test-type", "--disable-gpu",
+             "--force-renderer-accessibility", f"--user-data-dir={profile}", "--no-first-run",
+             "--no-default-browser-check", "--disable-background-networking",
+             "--disable-component-update", "--disable-sync", "--password-store=basic",
+             "--disable-features=Translate", "--window-position=0,0", "--window-size=900,760",
+             f"--app={url}"],
+            env=dict(self.environment, ACCESSIBILITY_ENABLED="1"),
+            stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.root, "chromium.err"), "w"))
+
+    def find_window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ENGLISH["caption"]],
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def close(self):
+        status = super().close()
+        if getattr(self, "server", None):
+            self.server.terminate()
+            self.server.wait()
+        return status
+
+
+def press(player, key, echo):
+    """A key the page acts on; the step's words are those from Orca's echo of the key on, so that
+    what the step before left Orca saying late is not taken for them."""
+    log = player.session.log
+    start = len(log.utterances)
+    player.key(key)
+    player.step.start = player.session.wait_for(
+        lambda: next((at for at in range(start, len(log.utterances)) if log.utterances[at] == (echo, True)), None),
+        f"Orca to echo '{echo}'")
+
+
+def told(player, board, clicks):
+    heads = board.faces.count("H")
+    state = player.words["solved"] if heads == 0 else player.words["count"].format(count=heads)
+    line = f"{len(clicks)}:" + ",".join(map(str, clicks)) if clicks else ""
+    return f"{line}. {state}" if line else state
+
+
+def tab_to(what, name, backwards=False, spoken=True):
+    """Tab (or Shift+Tab) until Orca's focus is on the push button name(player); its name is heard
+    unless spoken is False."""
+    step = Step(f"{'Shift+' if backwards else ''}Tab to {what}",
+                orca_speech.steps_tab_to(name, backwards),
+                (lambda p: [name(p)]) if spoken else (lambda p: []), lambda p: ("push button", name(p)))
+    # A walk passes the grid's row and column words, and Orca's mode changes, more than once.
+    step.walk = True
+    return step
+
+
+def space_on_cell(cell):
+    """Space on the focused coin: the answer line and the count are told, and the focus stays on
+    the cell, now showing its other face (or, at the win, moves to the copy button)."""
+
+    def expected(player):
+        board = Board()
+        board.faces = list(player.board.faces)
+        board.click(cell)
+        return [told(player, board, player.clicks + [cell])]
+
+    def act(player):
+        press(player, "space", "space")
+        player.press_cell(cell)
+
+    def focus(player):
+        # The win covers the board, and the focus goes on to the copy button.
+        solved = "H" not in player.board.faces
+        return ("push button", player.words["copy"] if solved else player.coin_name(cell))
+
+    return Step(f"Space on cell {cell}", act, expected, focus)
+
+
+def key_to_cell(key, cell):
+    """A board key (an arrow, Home, End) that moves the focus to a cell."""
+    return Step(f"{key} to cell {cell}", lambda p: p.key(key), lambda p: [p.coin_name(cell)],
+                lambda p: ("push button", p.coin_name(cell)))
+
+
+def board_key():
+    def act(player):
+        player.focus_before = player.session.log.focus
+        press(player, BOARD_KEY, BOARD_KEY)
+
+    return Step(f"the board key ({BOARD_KEY})", act, lambda p: [p.heads()], lambda p: p.focus_before)
+
+
+def flag(name, words):
+    def act(player):
+        press(player, "space", "space")
+        player.words = words
+
+    return Step(f"Space on the {name} flag", act, lambda p: [name], lambda p: ("push button", name))
+
+
+def reset():
+    def act(player):
+        press(player, "space", "space")
+        player.board = Board()
+        player.clicks = []
+
+    return Step("Space on Reset", act,
+                lambda p: [("0:. " if p.clicks else "") + p.words["count"].format(count=9)],
+                lambda p: ("push button", p.words["reset"]))
+
+
+def instructions():
+    """Opens the dialog of the language shown: its title and its text's first line are spoken;
+    Escape closes it and the focus is back on Instructions, with nothing told before said again."""
+    return [
+        tab_to("Instructions", lambda p: p.words["instructions"], backwards=True),
+        Step("Space on Instructions", lambda p: press(p, "space", "space"),
+             lambda p: [f"{p.words['instructions']} dialog", p.words["rules"]], None),
+        Step("Escape closes the dialog", lambda p: press(p, "Escape", "escape"), lambda p: [p.words["instructions"]],
+             lambda p: ("push button", p.words["instructions"])),
+    ]
+
+
+def copy():
+    return [
+        tab_to("Copy", lambda p: p.words["copy"], backwards=True),
+        Step("Space on Copy", lambda p: press(p, "space", "space"), lambda p: [p.words["copied"]], None),
+    ]
+
+
+# The page starts in English with the focus in the answer line. Presses by Space and the board's
+# own keys; the flags, Reset, Instructions and Copy by Tab and Space.
+STEPS = [
+    # Once the rules are ready, the page says what a sighted player sees: the coins showing heads.
+    Step("load", None, lambda p: [p.words["count"].format(count=9)], None),
+    tab_to("cell 2", lambda p: p.coin_name(2)),
+    space_on_cell(2),
+    board_key(),
+    key_to_cell("Right", 3),
+    key_to_cell("End", 16),
+    key_to_cell("Home", 1),
+    # Orca 43 says nothing when a flag takes the focus right after the page's language changed
+    # (an exception in its text attributes code), so a flag is reached by its focus alone.
+    tab_to("Türkçe", lambda p: TURKISH["name"], backwards=True, spoken=False),
+    flag(TURKISH["name"], TURKISH),
+    tab_to("cell 1", lambda p: p.coin_name(1)),
+    key_to_cell("Right", 2),
+    key_to_cell("Right", 3),
+    key_to_cell("Right", 4),
+    space_on_cell(4),
+    board_key(),
+    key_to_cell("Down", 8),
+    key_to_cell("Left", 7),
+    space_on_cell(7),
+    key_to_cell("Down", 11),
+    key_to_cell("Left", 10),
+    space_on_cell(10),
+    key_to_cell("Right", 11),
+    space_on_cell(11),
+    key_to_cell("Right", 12),
+    space_on_cell(12),
+    key_to_cell("Home", 1),
+    key_to_cell("Down", 5),
+    key_to_cell("Down", 9),
+    key_to_cell("Down", 13),
+    space_on_cell(13),
+    board_key(),
+    tab_to("Instructions", lambda p: p.words["instructions"]),
+    *instructions()[1:],
+    *copy(),
+    tab_to("Reset", lambda p: p.words["reset"], backwards=True),
+    reset(),
+    tab_to("English", lambda p: ENGLISH["name"], spoken=False),
+    flag(ENGLISH["name"], ENGLISH),
+    *instructions(),
+    *copy(),
+    tab_to("Reset", lambda p: p.words["reset"], backwards=True),
+    reset(),
+    board_key(),
+]
+
+# What a step must not say again: the credit line and a win told before.
+NEVER_AGAIN = [ENGLISH["solved"], TURKISH["solved"],
+               *(DATA["languages"][code]["pageCredit"].strip() for code in ("en", "tr"))]
+
+
+def main():
+    session = None
+    status = None
+    turn = orca_turn()  # held until the process ends
+    try:
+        session = PageSession(sys.argv[1])
+        player = Player(session)
+        log = session.log
+        for step in STEPS:
+            step.phrases = step.expected(player)
+            step.start = 0 if step.act is None else len(log.utterances)
+            player.step = step
+            try:
+                if step.act:
+                    step.act(player)
+                want_focus = step.focus(player) if step.focus else None
+                for phrase in step.phrases:
+                    session.wait_for(lambda: session.spoken_since(step.start, phrase), f"Orca to say '{phrase}'")
+                if want_focus:
+                    session.wait_for(lambda: log.focus == want_focus,
+                                     f"Orca's focus on {want_focus} (it is on {log.focus})")
+            except AssertionError as error:
+                step.problems.append(str(error))
+            step.end = len(log.utterances)
+    finally:
+        if session:
+            status = session.close()
+            session.log.read()
+    failures = 0
+    for number, step in enumerate(STEPS):
+        following = STEPS[number + 1].start if number + 1 < len(STEPS) else len(session.log.utterances)
+        heard = session.log.utterances[step.start:following]
+        if not step.problems:
+            check(step, heard, STEPS[number - 1] if number else None)
+            if getattr(step, "walk", False):
+                step.problems = [problem for problem in step.problems if not problem.startswith("spoken twice")]
+            sentences = [text for text, echo in heard if not echo]
+            again = sorted({phrase for phrase in NEVER_AGAIN for text in sentences
+                            if phrase in text and not any(phrase in wanted for wanted in step.phrases)})
+            if again:
+                step.problems.append(f"said again: {again}")
+        print(f"step: {step.what}")
+        print("    Orca: " + " ".join(f"'{text}'" for text, _ in heard))
+        if step.problems:
+            failures += 1
+            print("    FAIL " + "; ".join(step.problems))
+    print(f"{len(STEPS) - failures} of {len(STEPS)} steps heard as expected")
+    if status != 0:
+        print(f"FAIL Chromium ended with {status}")
+    if failures or status != 0 or os.environ.get("HT_ORCA_KEEP_LOG"):
+        print(f"Orca's debug log is kept in {session.log.path}")
+        return 1 if failures or status != 0 else 0
+    shutil.rmtree(session.root, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
