@@ -4,9 +4,19 @@
 # the answer-line fuzzer (built by clang), then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the suite once more (installing whatever is missing first).
 # Every stage runs even when an earlier one fails; the failed stages are listed at the end, and
-# the exit status is non-zero if any failed.
+# the exit status is non-zero if any failed. This is what CI runs.
+#
+# ./test.sh --quick: the developers' loop (CONTRIBUTING.md): the formatting, one build, and the
+# tests that need no X server, accessibility bus, compositor or browser (offscreen widgets, the
+# rules, the checker, the artwork, the packaging).
 set -uo pipefail
 cd "$(dirname "$0")"
+quick=
+case "${1:-}" in
+    --quick) quick=1 ;;
+    "") ;;
+    *) echo "usage: $0 [--quick]" >&2; exit 2 ;;
+esac
 scripts/deps.sh test || exit
 jobs=$(nproc)
 failed=()
@@ -27,9 +37,15 @@ stage() {
 
 stage "C++ formatting" "scripts/check-format.sh" .
 
-stage "The suite" "
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build-test -j $jobs
+configure_test_build="cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DHT_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build build-test -j $jobs"
+
+if [ -n "$quick" ]; then
+stage "The suite without X, accessibility bus, compositor or browser" "$configure_test_build
+ctest --test-dir build-test --output-on-failure -j $jobs --no-tests=error -LE 'x11|web|wayland'" build-test
+else
+stage "The suite" "$configure_test_build
 ctest --test-dir build-test --output-on-failure -j $jobs --no-tests=error" build-test
 
 # HT_FUZZ_SECONDS is read from the environment on each run (default 20), not kept in the cache.
@@ -40,16 +56,18 @@ cmake --build build-fuzz -j $jobs --target answer-fuzzer
 ctest --test-dir build-fuzz --output-on-failure -L fuzz --no-tests=error" build-fuzz
 
 # The package is the same files as the suite's, and the browser version is compiled by em++, not
-# by these flags. LeakSanitizer's own tracer now and then crashes (signal 11) while it stops a
-# test process whose accessibility-bus threads are ending, after every case has passed: a failed
-# test gets one more run here, and a real leak or error fails both.
+# by these flags. Every failure fails the stage, but one: LeakSanitizer's own tracer now and then
+# crashes (signal 11) while it stops a test process whose accessibility-bus threads are ending,
+# after every case has passed. A test whose output shows that crash and no other sign of failure
+# (scripts/rerun-lsan-tracer-crashes.py) runs once more, and must pass then.
 stage "The same suite under AddressSanitizer and UndefinedBehaviorSanitizer" "
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_WARNINGS_AS_ERRORS=ON \
     -DHT_SANITIZE=ON >/dev/null
 cmake --build build-asan -j $jobs
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j $jobs -E '^packaging|^web' --no-tests=error \
-        --repeat until-pass:2" build-asan
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir build-asan --output-on-failure -j $jobs -E '^packaging|^web' --no-tests=error ||
+    scripts/rerun-lsan-tracer-crashes.py build-asan" build-asan
+fi
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "== ${#failed[@]} stage(s) failed:" >&2

@@ -12,9 +12,7 @@
 # creation on, and after a second the client's place and the frame the manager reports
 # (_NET_FRAME_EXTENTS) give the frame's place. The game is taken from BUILD_DIR (default
 # build-test), built there if missing.
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/under-x.sh" "$@"
 runs=50
 build="$root/build-test"
 while getopts "n:B:h" opt; do
@@ -90,7 +88,7 @@ if [ ! -x "$game" ]; then
 fi
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-"$root/scripts/with-x.sh" "$0" -n "$runs" -- --inside-x "$game" | tee "$results"
+in_x "$game" | tee "$results"
 centred=$(grep -c 'centred=yes' "$results" || true)
 still=$(grep -c 'jumps=0$' "$results" || true)
 echo "centred: $centred of $runs starts; placed without a visible jump: $still of $runs"

@@ -15,9 +15,7 @@
 # ratios heads-tails / sgt-flip.
 #
 # The game and window-timer are built in Release (BUILD_DIR, default build-release).
-set -euo pipefail
-
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/under-x.sh" "$@"
 runs=10
 wait_ms=500
 build="$root/build-release"
@@ -77,7 +75,7 @@ timer="$build/bench/window-timer"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 echo "Starting each program $runs times, alternating ..." >&2
-"$root/scripts/with-x.sh" "$0" -n "$runs" -w "$wait_ms" -- --inside-x "$timer" "$game" "$results"
+in_x "$timer" "$game" "$results"
 
 # median NAME KEY: the median of KEY=value over NAME's runs.
 median() {

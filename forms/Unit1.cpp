@@ -19,8 +19,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-const QColor kSolvedColour(0, 128, 0);
-
 // As the controls' own setters do, these tell a screen reader nothing when nothing changes.
 void setSpokenName(QWidget* widget, const QString& name) {
     if (widget->accessibleName() != name) widget->setAccessibleName(name);
@@ -50,7 +48,10 @@ public:
     }
 
     void setAnswerLineSolvedColour(bool solved) override {
-        form_.Memo1->setFontColor(solved ? kSolvedColour : form_.palette().color(QPalette::WindowText));
+        // The solved colour is the window description's (Memo1's solvedFontColor), which the page
+        // takes too.
+        form_.Memo1->setFontColor(solved ? form_.Memo1->property("solvedFontColor").value<QColor>()
+                                         : form_.palette().color(QPalette::WindowText));
         // What the green tells the eye, the description tells a screen reader, without moving
         // the focus.
         setSpokenDescription(form_.Memo1, solved ? qText(form_.languageShown().solved) : QString());

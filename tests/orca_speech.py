@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 # What a blind player hears: Orca, Debian's screen reader, listens while a table of steps plays
 # the game by keyboard and by mouse in both languages; each step's words come from Orca's log.
+# Catches words a blind player would miss, hear twice or hear late.
 #
 # Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):
-#   scripts/with-x.sh dbus-run-session -- tests/orca_speech.py GAME_BINARY TEXTS_JSON
+#   scripts/with-x.sh dbus-run-session -- tests/orca_speech.py GAME_BINARY TEXTS_JSON FACTS_JSON
 # TEXTS_JSON is the build's texts/texts.json: the words the player must hear are taken from it
-# by name.
+# by name. FACTS_JSON is the build's tests/facts.json: the start position, the solution and where
+# the controls lie (game_facts.py).
 # Orca starts with a home of its own and its debug log; it starts speech-dispatcher, whose dummy
 # module stands in for a voice. Keys and clicks go to the X server as a person's do (xdotool),
 # so Orca hears the keys too. Every utterance Orca sends to speech is a "SPEECH OUTPUT" line of
@@ -30,16 +32,19 @@ import time
 
 import pyatspi
 
+from game_facts import Facts
+
 
 STEP_SECONDS = float(os.environ.get("HT_ORCA_STEP_SECONDS", "30"))
 START_SECONDS = 120.0  # Orca's start, with its Python modules, on a loaded machine
 
-if len(sys.argv) != 3:
-    sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON")
+if len(sys.argv) != 4:
+    sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON FACTS_JSON")
 with open(sys.argv[2], encoding="utf-8") as texts_file:
     DATA = json.load(texts_file)
 TEXTS = DATA["languages"]
 BOARD_KEY = DATA["boardKey"]  # the key that has the cells showing heads said
+FACTS = Facts(sys.argv[3])
 
 
 def words(language):
@@ -63,27 +68,10 @@ def words(language):
 ENGLISH, TURKISH = words("en"), words("tr")
 
 # Client coordinates of the main window's controls, from its layout.
-FLAGS = {ENGLISH["flag"]: (386, 7), TURKISH["flag"]: (413, 7)}
-RESET_AT = (400, 25)
-INSTRUCTIONS_AT = (336, 17)
-
-
-class Board:
-    """The faces the coins show: the start position, and the row-and-column rule."""
-
-    def __init__(self):
-        self.faces = list("HHTH" "THTH" "TTTT" "HHHH")
-
-    def click(self, cell):
-        row, column = (cell - 1) // 4, (cell - 1) % 4
-        for other in range(16):
-            if other // 4 == row or other % 4 == column:
-                self.faces[other] = "T" if self.faces[other] == "H" else "H"
-
-
-def cell_centre(cell):
-    row, column = (cell - 1) // 4, (cell - 1) % 4
-    return 8 + 104 * column + 52, 41 + 104 * row + 52
+# The first two languages' flags are Image1 and Image2 of the window description.
+FLAGS = {ENGLISH["flag"]: FACTS.centre("Image1"), TURKISH["flag"]: FACTS.centre("Image2")}
+RESET_AT = FACTS.centre("BitBtn33")
+INSTRUCTIONS_AT = FACTS.centre("BitBtn34")
 
 
 class OrcaLog:
@@ -248,7 +236,7 @@ class Session:
 class Player:
     def __init__(self, session):
         self.session = session
-        self.board = Board()
+        self.board = FACTS.board()
         self.words = ENGLISH
         self.clicks = []
         self.command_sent = None  # when Orca was last given command keys
@@ -355,8 +343,7 @@ def keyboard_press(cell):
 
 def after_press(player, cell):
     # Worked out before the action on a copy, as the step's expected words are taken then.
-    board = Board()
-    board.faces = list(player.board.faces)
+    board = player.board.copy()
     board.click(cell)
     clicks = player.clicks + [cell]
     heads = board.faces.count("H")
@@ -366,12 +353,12 @@ def after_press(player, cell):
 
 
 def mouse_press(cell):
-    return Step(f"click cell {cell}", lambda p: (p.click(cell_centre(cell)), p.press_cell(cell)),
+    return Step(f"click cell {cell}", lambda p: (p.click(FACTS.cell_centre(cell)), p.press_cell(cell)),
                 lambda p: after_press(p, cell), Player.on_window)
 
 
 def reset_told(player):
-    told = player.words["count"].format(count=Board().faces.count("H"))
+    told = player.words["count"].format(count=FACTS.board().heads())
     return [("0:. " if player.clicks else "") + told]
 
 
@@ -381,7 +368,7 @@ def reset_step(by_mouse):
             player.click(RESET_AT)
         else:
             player.key("space")
-        player.board = Board()
+        player.board = FACTS.board()
         player.clicks = []
 
     return Step("click Reset" if by_mouse else "Space on Reset", act, reset_told,
@@ -423,8 +410,6 @@ def read_status_bar():
     return Step("Orca: read status bar (Insert+KP_Enter twice)",
                 lambda p: p.command("Insert+KP_Enter", "Insert+KP_Enter"), lambda p: [p.words["credit"]], None)
 
-
-SOLVING = [2, 4, 7, 10, 11, 12, 13]
 
 def instructions_steps(by_mouse):
     def open_(player):
@@ -479,7 +464,7 @@ STEPS = [
     board_key(),
     flag_step(ENGLISH, by_mouse=True),
     mouse_press(5),
-    *[mouse_press(cell) for cell in SOLVING],
+    *[mouse_press(cell) for cell in FACTS.solution],
     flag_step(TURKISH, by_mouse=True),
     flag_step(ENGLISH, by_mouse=True),
     reset_step(by_mouse=True),

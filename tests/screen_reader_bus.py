@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # The game as a screen reader meets it: over the AT-SPI accessibility bus, in a table of steps.
+# Catches a name, text or event a screen reader would not get, or would get wrong.
 #
 # Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):
-#   scripts/with-x.sh dbus-run-session -- tests/screen_reader_bus.py GAME_BINARY TEXTS_JSON
+#   scripts/with-x.sh dbus-run-session -- tests/screen_reader_bus.py GAME_BINARY TEXTS_JSON FACTS_JSON
 # TEXTS_JSON is the build's texts/texts.json (written by texts-json from the texts library): the
-# words a listener must hear are taken from there by name.
+# words a listener must hear are taken from there by name. FACTS_JSON is the build's
+# tests/facts.json: the start position and the solution (game_facts.py).
 # The session bus starts the accessibility bus and its registry on demand, as on a desktop.
 # Debian's own Python runs this, since pyatspi is packaged for it (python3-pyatspi).
 #
@@ -21,10 +23,12 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from game_facts import Facts
+
 TIMEOUT = 30.0  # seconds a step may take on a busy machine
 
-if len(sys.argv) != 3:
-    sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON")
+if len(sys.argv) != 4:
+    sys.exit(f"usage: {sys.argv[0]} GAME_BINARY TEXTS_JSON FACTS_JSON")
 with open(sys.argv[2], encoding="utf-8") as texts_file:
     TEXTS = json.load(texts_file)
 ENGLISH, TURKISH = TEXTS["languages"]["en"], TEXTS["languages"]["tr"]
@@ -32,26 +36,12 @@ MAIN_CAPTION = ENGLISH["caption"]
 # A coin button's spoken name in any language -> its button's table entry (cell, face).
 COINS = {name: button for language in TEXTS["languages"].values()
          for name, button in zip(language["coinNames"], TEXTS["buttons"])}
-
-
-class Board:
-    """The faces the coins should show: the start position, and the row-and-column rule."""
-
-    START = "HHTH/THTH/TTTT/HHHH"
-
-    def __init__(self):
-        self.faces = list(self.START.replace("/", ""))
-
-    def click(self, cell):
-        row, column = (cell - 1) // 4, (cell - 1) % 4
-        for other in range(16):
-            if other // 4 == row or other % 4 == column:
-                self.faces[other] = "T" if self.faces[other] == "H" else "H"
+FACTS = Facts(sys.argv[3])
 
 
 class Game:
     def __init__(self, binary):
-        self.board = Board()
+        self.board = FACTS.board()
         self.language = ENGLISH
         self.heard = []  # (event type, source, text) since the step began
         for kind in ("object:text-changed", "object:property-change:accessible-name",
@@ -281,14 +271,11 @@ def press_cell(cell):
 
 def press_reset(game):
     game.press(game.named(game.language["reset"]))
-    game.board = Board()
-
-
-SOLVING = [2, 4, 7, 10, 11, 12, 13]
+    game.board = FACTS.board()
 
 
 def solving_steps():
-    cells = [5, 5] + SOLVING
+    cells = [5, 5] + FACTS.solution
     steps = []
     for count in range(2, len(cells) + 1):
         line = f"{count}:" + ",".join(str(cell) for cell in cells[:count])

@@ -3,10 +3,13 @@
 // language shown, the flags are buttons it can press, the answer line is named by its label,
 // reads as editable text and is described as solved once the board is, and the other controls
 // have names. tests/screen_reader_bus.py checks the same over the real accessibility bus.
+// Catches a control a screen reader cannot name or press, a coin named in the wrong language or
+// with the wrong face, and a win it is not told of.
 #include <QAccessible>
 #include <QTest>
 #include <random>
 
+#include "facts.h"
 #include "formfixture.h"
 #include "language.h"
 #include "puzzle/board.h"
@@ -30,7 +33,7 @@ void pressThroughAccessibility(QObject* control) {
     actions->doAction(QAccessibleActionInterface::pressAction());
 }
 
-const QList<int> kSolvingCells{2, 4, 7, 10, 11, 12, 13};
+const QList<int> kSolvingCells = facts::solution();
 
 // Counts the times a widget is shown: a screen reader speaks a notification as it appears.
 class ShowCounter : public QObject {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The control layer's promises: no event on an unchanged value, synchronous change events,
 // no length limit, and the behaviours each control adds to its Qt widget.
+// Catches a control that reports an unchanged value, reports a change late, cuts a long text,
+// or loses what its Qt widget gives (undo, input methods, accessibility).
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>

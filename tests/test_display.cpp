@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The program started where no display can be opened: one line on stderr saying why, exit
-// status 2, and no crash (Qt on its own aborts with a core dump).
+// The program started with no display, or where none can be opened: catches a crash (Qt on its
+// own aborts with a core dump), a wrong exit status, and a message that does not say why in one
+// line or, with no display at all, how to get one. Needs no display itself.
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,20 @@ private slots:
         QVERIFY2(message.startsWith(QStringLiteral("heads-tails: no display could be opened: ")),
                  qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+
+    void saysHowToGetADisplayWhenThereIsNone() {
+        QProcess game;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        game.setProcessEnvironment(environment);
+        game.start(QStringLiteral(HT_GAME_BINARY), {});
+        QVERIFY2(game.waitForFinished(15000), "the game did not end without a display");
+        QCOMPARE(game.exitCode(), 2);
+        const QString message = QString::fromUtf8(game.readAllStandardError());
+        QVERIFY2(message.contains(QStringLiteral("no display")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("xvfb-run")), qPrintable(message));
     }
 };
 

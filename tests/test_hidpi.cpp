@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // At a device pixel ratio of 2 the pictures come from artwork drawn for it, and the geometry in
 // logical pixels stays as designed. Runs with QT_SCALE_FACTOR=2.
+// Catches pictures scaled up from their 1x drawing and a layout that moves with the scale.
 #include <QTest>
 
+#include "facts.h"
 #include "formfixture.h"
 #include "puzzle/board.h"
 
@@ -67,7 +69,7 @@ private slots:
         for (const QPoint& p : {QPoint(10, 10), QPoint(30, 16), QPoint(47, 31)})
             QCOMPARE(QColor(shot.pixel(QPoint(802, 0) + p - QPoint(0, 2))), flag2x.pixelColor(p));
 
-        for (int cell : {2, 4, 7, 10, 11, 12, 13}) FormFixture::clickCell(cell);
+        for (int cell : facts::solution()) FormFixture::clickCell(cell);
         QVERIFY(Form1->Panel1->isVisible());
         shot = Form1->grab().toImage();
         const QImage solved2x(QStringLiteral(":/solved@2x.jpg"));

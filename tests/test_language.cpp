@@ -2,6 +2,8 @@
 // What the windows show in each language, written out exactly (the one table of them), and the
 // language switch and the instructions windows, on the offscreen platform. The tests walk the
 // texts library's list of languages, so a language wired in part fails one of them by name.
+// Catches a wrong or untranslated text, a flag that rewrites the wrong texts, and an
+// instructions window in the wrong language.
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "facts.h"
 #include "formfixture.h"
 #include "instructions.h"
 #include "language.h"
@@ -345,7 +348,7 @@ private slots:
         QTest::addColumn<QList<int>>("cells");
         QTest::newRow("start") << QList<int>{};
         QTest::newRow("playing") << QList<int>{5, 12, 1};
-        QTest::newRow("solved") << QList<int>{2, 4, 7, 10, 11, 12, 13};
+        QTest::newRow("solved") << facts::solution();
     }
     void switchLeavesTheGameAlone() {
         QFETCH(QList<int>, cells);

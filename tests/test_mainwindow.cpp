@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The main window driven as a person would: mouse clicks on coins, keys on focused coins, Reset.
+// Catches a click or key that turns the wrong coins or records the wrong answer line, a board
+// that takes clicks once solved, a Reset that leaves anything behind, and pictures out of place.
 #include <QSignalSpy>
 #include <QTest>
 #include <random>
 
+#include "facts.h"
 #include "formfixture.h"
 #include "puzzle/board.h"
 
@@ -58,7 +61,7 @@ private slots:
             QVERIFY(Form1->coinButton(cell)->isVisible());
             QVERIFY(!Form1->coinButton(cell + 16)->isVisible());
         }
-        QCOMPARE(facesOnScreen(), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+        QCOMPARE(facesOnScreen(), facts::startFaces());
         QVERIFY(!Form1->Panel1->isVisible());
         QVERIFY(!Form1->Edit1->isVisible());
         QVERIFY(!Form1->Edit2->isVisible());
@@ -93,7 +96,7 @@ private slots:
         QVERIFY(Form1->coinButton(19)->isVisible());
         QTest::mouseClick(Form1->coinButton(19), Qt::LeftButton);
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("2:3,3"));
-        QCOMPARE(facesOnScreen(), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+        QCOMPARE(facesOnScreen(), facts::startFaces());
     }
 
     void resetBeforeAnyClickLeavesTheLineEmpty() {
@@ -109,7 +112,7 @@ private slots:
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("0:"));
         QCOMPARE(Form1->Edit2->text(), QStringLiteral("0"));
         QCOMPARE(Form1->Edit1->text(), QString());
-        QCOMPARE(facesOnScreen(), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+        QCOMPARE(facesOnScreen(), facts::startFaces());
     }
 
     void solvingShowsTheOverlayAndTurnsTheLineGreen() {
@@ -121,7 +124,7 @@ private slots:
             FormFixture::clickCell(cell);
         }
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("7:13,2,11,4,10,7,12"));
-        QCOMPARE(Form1->Memo1->fontColor(), QColor(0, 128, 0));
+        QCOMPARE(Form1->Memo1->fontColor(), Form1->Memo1->property("solvedFontColor").value<QColor>());
         QVERIFY(Form1->Panel1->isVisible());
         // The overlay is on top: every coin centre now belongs to the solved picture.
         for (int cell = 1; cell <= 16; ++cell)
@@ -148,7 +151,7 @@ private slots:
     }
 
     void noPressReachesACoinOnceSolved() {
-        for (int cell : {2, 4, 7, 10, 11, 12, 13}) FormFixture::clickCell(cell);
+        for (int cell : facts::solution()) FormFixture::clickCell(cell);
         QVERIFY(Form1->Panel1->isVisible());
         const QString solvedLine = Form1->Memo1->text();
         // Tab from the answer line reaches the Instructions button, then the coins again.
@@ -164,7 +167,7 @@ private slots:
         QCOMPARE(Form1->Memo1->text(), solvedLine);
         QCOMPARE(facesOnScreen(), QStringLiteral("TTTT/TTTT/TTTT/TTTT"));
         QVERIFY(Form1->Panel1->isVisible());
-        QCOMPARE(Form1->Memo1->fontColor(), QColor(0, 128, 0));
+        QCOMPARE(Form1->Memo1->fontColor(), Form1->Memo1->property("solvedFontColor").value<QColor>());
     }
 
     void keyboardPlay() {
@@ -206,8 +209,11 @@ private slots:
         const QImage solvedPicture(QStringLiteral(":/solved.jpg"));
         QVERIFY(!heads.isNull() && !tails.isNull() && !englishFlag.isNull() && !solvedPicture.isNull());
         const QList<QPoint> insideCoin{{50, 50}, {20, 50}, {80, 50}, {50, 15}, {50, 85}, {35, 65}};
-        auto glyphOrigin = [](int cell) {
-            return QPoint(10 + 104 * ((cell - 1) % 4), 43 + 104 * ((cell - 1) / 4));
+        // A glyph is drawn in the middle of its button.
+        auto glyphOrigin = [&heads](int cell) {
+            const QRect button = Form1->coinButton(cell)->geometry();
+            return button.topLeft() +
+                   QPoint(button.width() - heads.width(), button.height() - heads.height()) / 2;
         };
 
         QImage shot = Form1->grab().toImage();
@@ -222,10 +228,10 @@ private slots:
         for (const QPoint& p : {QPoint(0, 0), QPoint(11, 7), QPoint(23, 14), QPoint(5, 3)})
             QCOMPARE(shot.pixel(QPoint(374, 0) + p), englishFlag.pixel(p + QPoint(0, 1)));
 
-        for (int cell : {2, 4, 7, 10, 11, 12, 13}) FormFixture::clickCell(cell);
+        for (int cell : facts::solution()) FormFixture::clickCell(cell);
         shot = Form1->grab().toImage();
         // The solved picture lies over the grid: its coins sit exactly on the coins' places.
-        const QPoint pictureOrigin(7, 42);
+        const QPoint pictureOrigin = Form1->Image3->mapTo(Form1, QPoint(0, 0));
         for (int cell = 1; cell <= 16; ++cell)
             for (const QPoint& p : insideCoin) {
                 const QPoint at = glyphOrigin(cell) + p;

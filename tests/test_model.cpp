@@ -2,6 +2,7 @@
 // A long random session of what a person can do, checked after every step against a small
 // reference model written here from the rules: a 16-bit board, a count, a sequence, the
 // language, solved, and which instructions window is open.
+// Catches any sequence of a person's actions after which the window and the model disagree.
 //
 //   HT_MODEL_SEED=n     the seed, 0 to 4294967295 (default 1; printed with any divergence)
 //   HT_MODEL_STEPS=n    the number of steps, at least 1 (default 10000; a soak runs 1000000)
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr std::uint16_t kStartTails = 0b0000'1111'0101'0100;  // cells 3, 5, 7, 9, 10, 11, 12
+const std::uint16_t kStartTails = puzzle::Position::initial().tailsMask();
 
 std::uint16_t turnedBy(int cell) {
     std::uint16_t mask = 0;
@@ -127,6 +128,42 @@ class TestModel : public QObject {
 
 private slots:
     void initTestCase() { FormFixture::setUpOnce(); }
+
+    // A soak's seed or step count that is not plain digits fails with a message instead of playing
+    // no steps (qEnvironmentVariableIntValue reads "1,000,000" as 0).
+    void settingsAreWholeNumbersInRange_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<qint64>("number");
+        QTest::newRow("digits") << QByteArray("250") << true << qint64(250);
+        QTest::newRow("the highest") << QByteArray("1000000000") << true << qint64(1'000'000'000);
+        QTest::newRow("grouped by commas") << QByteArray("1,000,000") << false << qint64(0);
+        QTest::newRow("below the lowest") << QByteArray("0") << false << qint64(0);
+        QTest::newRow("above the highest") << QByteArray("1000000001") << false << qint64(0);
+        QTest::newRow("a word") << QByteArray("seven") << false << qint64(0);
+        QTest::newRow("signed") << QByteArray("+5") << false << qint64(0);
+        QTest::newRow("empty") << QByteArray("") << false << qint64(0);
+        QTest::newRow("too long for a number") << QByteArray(40, '9') << false << qint64(0);
+    }
+    void settingsAreWholeNumbersInRange() {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, taken);
+        QFETCH(qint64, number);
+        const char* name = "HT_MODEL_TEST_SETTING";
+        qputenv(name, value);
+        qint64 read = 0;
+        QByteArray error;
+        const bool ok = numberFromEnvironment(name, 10000, 1, 1'000'000'000, read, error);
+        qunsetenv(name);
+        QCOMPARE(ok, taken);
+        if (taken) {
+            QCOMPARE(read, number);
+        } else {
+            QVERIFY2(error.contains("HT_MODEL_TEST_SETTING must be a whole number from 1 to 1000000000"),
+                     error.constData());
+            QVERIFY2(error.contains("'" + value + "'"), error.constData());
+        }
+    }
 
     void randomSessionMatchesTheModel() {
         qint64 seedValue = 0;
@@ -241,7 +278,8 @@ private:
         if (Form1->Edit1->text() != model.sequence) return fail("sequence field");
         if (!model.lineEdited && Form1->Memo1->text() != model.line) return fail("answer line");
         const QColor colour = Form1->Memo1->fontColor();
-        if ((colour == QColor(0, 128, 0)) != model.solved) return fail("answer line colour");
+        if ((colour == Form1->Memo1->property("solvedFontColor").value<QColor>()) != model.solved)
+            return fail("answer line colour");
         if (Form1->Panel1->isVisibleTo(Form1) != model.solved) return fail("solved picture");
         const texts::Language& language = model.turkish ? texts::turkish : texts::english;
         if (Form1->Label3->text() != qText(language.answerLabel) ||

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The program as a whole: it starts with one window on screen, ends when the window manager
-// closes that window, and says how to get a display when there is none.
+// The program as a whole on a real X server: catches a start with no window or more than one, a
+// program that outlives its closed main window, or one that ends while the instructions window
+// still blocks the main window. (Without a display: test_display.)
 #include <QProcess>
 #include <QTest>
 
@@ -96,20 +97,6 @@ private slots:
         QVERIFY(game.waitForFinished(5000));
         QCOMPARE(game.exitStatus(), QProcess::NormalExit);
         QCOMPARE(game.exitCode(), 0);
-    }
-
-    void saysHowToGetADisplayWhenThereIsNone() {
-        QProcess game;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        game.setProcessEnvironment(environment);
-        game.start(QStringLiteral(HT_GAME_BINARY), {});
-        QVERIFY2(game.waitForFinished(kDeadlineMs), "the game did not end without a display");
-        QCOMPARE(game.exitCode(), 2);
-        const QString message = QString::fromUtf8(game.readAllStandardError());
-        QVERIFY2(message.contains(QStringLiteral("no display")), qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("xvfb-run")), qPrintable(message));
     }
 };
 

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The coin board and the answer record, on plain stand-ins for the window's controls.
+// The coin board, the answer record and the checker's replay of answer lines, on plain stand-ins
+// for the window's controls. Catches a flip that turns the wrong cells or buttons, a solved test
+// or Reset that disagrees with the faces, an answer line written in the wrong order or form, a
+// start with more than one solving set, and a checker whose replay or verdict disagrees with
+// the board the game shows.
 #include <QTest>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <random>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "answer_judge.h"
+#include "answer_properties.h"
+#include "answer_stream.h"
+#include "facts.h"
 #include "fewest_clicks.h"
 #include "puzzle/board.h"
 #include "puzzle/game.h"
@@ -116,7 +124,7 @@ class TestRules : public QObject {
 private slots:
     void startPosition() {
         Buttons b;
-        QCOMPARE(QString::fromStdString(b.faces()), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+        QCOMPARE(QString::fromStdString(b.faces()), facts::startFaces());
         QCOMPARE(positionOf(b), Position::initial());
         QVERIFY(!isSolved(b));
     }
@@ -127,7 +135,7 @@ private slots:
         QTest::newRow("cell 1") << QList<int>{1} << "TTHT/HHTH/HTTT/THHH";
         QTest::newRow("cell 16") << QList<int>{16} << "HHTT/THTT/TTTH/TTTT";
         QTest::newRow("cell 6") << QList<int>{6} << "HTTH/HTHT/THTT/HTHH";
-        QTest::newRow("cell 1 twice") << QList<int>{1, 1} << "HHTH/THTH/TTTT/HHHH";
+        QTest::newRow("cell 1 twice") << QList<int>{1, 1} << facts::startFaces();
         QTest::newRow("cells 6 then 11") << QList<int>{6, 11} << "HTHH/HTTT/HTHH/HTTH";
     }
     void clickTurnsItsRowAndColumn() {
@@ -144,9 +152,11 @@ private slots:
         QCOMPARE(QString::fromStdString(b.faces()), faces);
     }
 
+    // The checker's shortest solution is the only set of cells that solves the start at all, and
+    // its size is the fewest clicks the checker reports.
     void onlyOneSetOfCellsSolvesTheStart() {
-        const std::uint16_t solution =
-            cellBit(2) | cellBit(4) | cellBit(7) | cellBit(10) | cellBit(11) | cellBit(12) | cellBit(13);
+        const std::uint16_t solution = checker::fewestSolvingCells();
+        QCOMPARE(std::uint64_t(std::popcount(solution)), checker::fewestClicks());
         int solving = 0;
         for (std::uint32_t subset = 0; subset < 0x10000; ++subset) {
             Position p = Position::initial();
@@ -161,14 +171,14 @@ private slots:
     }
 
     void solutionWorksInAnyOrderOnTheButtons() {
-        std::array<int, 7> cells{2, 4, 7, 10, 11, 12, 13};
+        QList<int> cells = facts::solution();
         std::mt19937 random(7);
         for (int round = 0; round < 200; ++round) {
             std::shuffle(cells.begin(), cells.end(), random);
             Buttons b;
-            for (std::size_t i = 0; i < cells.size(); ++i) {
+            for (const int cell : cells) {
                 QVERIFY(!isSolved(b));
-                b.click(cells[i]);
+                b.click(cell);
             }
             QVERIFY(isSolved(b));
             QCOMPARE(QString::fromStdString(b.faces()), QStringLiteral("TTTT/TTTT/TTTT/TTTT"));
@@ -208,7 +218,7 @@ private slots:
             }
             b.changed.clear();
             reset(b);
-            QCOMPARE(QString::fromStdString(b.faces()), QStringLiteral("HHTH/THTH/TTTT/HHHH"));
+            QCOMPARE(QString::fromStdString(b.faces()), facts::startFaces());
             // The front buttons in order, then the back buttons in order.
             QVERIFY(std::is_sorted(b.changed.begin(), b.changed.end()));
             QVERIFY(b.oneShownPerCell());
@@ -304,6 +314,7 @@ private slots:
                 QVERIFY2(valid->position == positionOf(t.buttons), line.c_str());
                 QVERIFY2(valid->solves == isSolved(t.buttons) && valid->solves == t.solvedPicture,
                          line.c_str());
+                QCOMPARE(valid->fewest, valid->solves && valid->clicks == checker::fewestClicks());
                 ++judged;
                 solving += valid->solves;
                 fewest += valid->fewest;
@@ -313,6 +324,46 @@ private slots:
         QVERIFY2(solving > 1000 && judged - solving > 1000 && fewest > 100,
                  qPrintable(
                      QStringLiteral("%1 lines, %2 solving, %3 fewest").arg(judged).arg(solving).arg(fewest)));
+    }
+
+    // Answer lines written from a list of cells (not by the game's record), judged by the checker's
+    // stream: every other list hides a shuffled solution among pairs that cancel out, so that
+    // solving lines, of the fewest clicks and of more, are well represented.
+    void checkerReplayAgreesWithTheButtons() {
+        std::uniform_int_distribution<int> anyCell(1, kCellCount);
+        std::uniform_int_distribution<int> anyLength(0, 30);
+        int solving = 0;
+        for (unsigned seed = 1; seed <= 2000; ++seed) {
+            std::mt19937 random(seed);
+            std::vector<int> cells;
+            if (seed % 2 == 0) {
+                for (const int cell : facts::solution()) cells.push_back(cell);
+                for (int pair = anyLength(random) % 4; pair > 0; --pair)
+                    cells.insert(cells.end(), 2, anyCell(random));
+                std::shuffle(cells.begin(), cells.end(), random);
+            } else {
+                for (int length = anyLength(random); length > 0; --length) cells.push_back(anyCell(random));
+            }
+            Buttons b;
+            for (const int cell : cells) b.click(cell);
+
+            const std::string line = checker_test::answerLine(cells);
+            std::vector<checker::Verdict> verdicts;
+            checker::AnswerStream stream(
+                [&](std::uint64_t, const checker::Verdict& verdict) { verdicts.push_back(verdict); });
+            stream.feed(line);
+            stream.finish();
+            QCOMPARE(verdicts.size(), std::size_t{1});
+            const auto* valid = std::get_if<checker::ValidLine>(&verdicts.front());
+            QVERIFY2(valid != nullptr, line.c_str());
+            QCOMPARE(valid->clicks, cells.size());
+            QVERIFY2(valid->position == positionOf(b), line.c_str());
+            QCOMPARE(valid->solves, isSolved(b));
+            QCOMPARE(valid->fewest, isSolved(b) && cells.size() == checker::fewestClicks());
+            solving += valid->solves;
+        }
+        // The comparison means little unless both outcomes occurred.
+        QVERIFY2(solving > 500 && solving < 2000, qPrintable(QString::number(solving)));
     }
 
     void countGrowsPastThirtyTwoBits() {

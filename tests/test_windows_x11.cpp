@@ -2,6 +2,8 @@
 // The windows under a real X server and window manager: placement, focus, and closing and
 // clicking through the X server itself (xdotool and wmctrl), where Qt's offscreen platform
 // would hide what the window manager does.
+// Catches a window placed off centre or moved after it shows, focus lost or misplaced, and
+// input that reaches a window it should not.
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QProcess>
@@ -15,6 +17,7 @@
 
 #include <xcb/xcb.h>
 
+#include "facts.h"
 #include "formfixture.h"
 
 namespace {
@@ -292,7 +295,7 @@ private slots:
     }
 
     void realClicksPlayAndTheOverlayCatchesThem() {
-        for (int cell : {2, 4, 7, 10, 11, 12, 13}) QVERIFY(clickAt(Form1, FormFixture::cellCentre(cell)));
+        for (int cell : facts::solution()) QVERIFY(clickAt(Form1, FormFixture::cellCentre(cell)));
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("7:2,4,7,10,11,12,13"));
         QTRY_VERIFY(Form1->Panel1->isVisible());
         QVERIFY(clickAt(Form1, FormFixture::cellCentre(1)));

@@ -10,10 +10,10 @@ its flag and its instructions window), each coin button's spoken names, its cell
 the page has a flag and an instructions dialog for each language of the list. Nothing of them is written a second time for the page: index.html
 is filled in from web/index.html, the pictures of resources/ become WebP (PNG for the flags),
 the coins' bottom-left colour transparent (as a coin button draws its glyph), and the free
-Tahoma is cut down to the characters the texts use. The app's name and description come from
-CMakeLists.txt. The CMake target `site` runs this.
+Tahoma is cut down to the characters the texts use. The app's name and description are the ones
+CMakeLists.txt declares, given by CMake. The CMake target `site` runs this.
 
-usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON
+usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON APP_NAME DESCRIPTION
 """
 import hashlib
 import html
@@ -27,6 +27,7 @@ from pathlib import Path
 
 from PIL import Image
 
+RESOURCES = Path(__file__).resolve().parent.parent / "resources"
 FONT_DIR = Path("/usr/share/wine/fonts")
 FONT_LICENCE = Path("/usr/share/doc/fonts-wine/copyright")
 # The title bar's blue of the instructions windows, for the installed app's title bar; the page's
@@ -86,9 +87,34 @@ def geometry_css(widgets, form_width):
     return "\n".join(rules)
 
 
+def colour(widget, name):
+    """A colour property of the window description as CSS (#rrggbb), or None."""
+    node = prop(widget, name)
+    return None if node is None else "#" + "".join(
+        f"{int(node.find(c).text):02x}" for c in ("red", "green", "blue"))
+
+
+def colours_css(widgets):
+    """Each control's font colour, and the answer line's when solved, as the window description
+    gives them: before style.css, which may depart from one where the page needs it."""
+    rules = []
+    for name, _, widget, _ in widgets:
+        if colour(widget, "fontColor"):
+            rules.append(f"#{name}{{color:{colour(widget, 'fontColor')}}}")
+        if colour(widget, "solvedFontColor"):
+            rules.append(f"#{name}.solved{{color:{colour(widget, 'solvedFontColor')}}}")
+    return "\n".join(rules)
+
+
 def picture(glyph_file):
     """':/tails.bmp' → 'tails'."""
     return Path(glyph_file.lstrip(":/")).stem
+
+
+def glyph_size(glyph_file):
+    """A glyph's size in pixels, read from its picture in resources/ (':/tails.bmp')."""
+    with Image.open(RESOURCES / glyph_file.lstrip(":/")) as image:
+        return image.size
 
 
 def coin_buttons(widgets, data, language):
@@ -112,12 +138,13 @@ def coin_buttons(widgets, data, language):
         name = f"BitBtn{button['button']}"
         widget = coins[name]
         image = picture(string(widget, "glyphFile"))
+        width, height = glyph_size(string(widget, "glyphFile"))
         hidden = " hidden" if (prop(widget, "visible") is not None
                                and prop(widget, "visible").text == "false") else ""
         label = html.escape(language["coinNames"][button["button"] - 1], quote=True)
         lines.append(f'<button id="{name}" class="coin" data-cell="{button["cell"]}"'
                      f' aria-label="{label}"{hidden}>'
-                     f'<img src="{image}.webp" srcset="{image}@2x.webp 2x" width="101" height="101"'
+                     f'<img src="{image}.webp" srcset="{image}@2x.webp 2x" width="{width}" height="{height}"'
                      f' alt=""></button>')
     lines.append("</div></div>")
     return "\n".join(lines)
@@ -211,14 +238,6 @@ def convert_pictures(resources, site):
     save_icon(maskable, "icon-maskable-512.png")
 
 
-def project_facts(path):
-    """The name and description declared once in CMakeLists.txt."""
-    text = Path(path).read_text(encoding="utf-8")
-    name = re.search(r'set\(HT_DISPLAY_NAME "([^"]*)"\)', text).group(1)
-    description = re.search(r'DESCRIPTION "([^"]*)"', text).group(1)
-    return name, description
-
-
 def write_manifest(site, name, description):
     manifest = {
         "name": name, "short_name": name, "description": description,
@@ -268,9 +287,10 @@ def subset_fonts(site, characters):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON")
+    if len(sys.argv) != 6:
+        sys.exit("usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON APP_NAME DESCRIPTION")
     source, site, data_file = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
+    app_name, description = sys.argv[4], sys.argv[5]
     site.mkdir(parents=True, exist_ok=True)
     data = json.loads(data_file.read_text(encoding="utf-8"))
     languages = data["languages"]
@@ -283,13 +303,13 @@ def main():
     flag_buttons, flag_css = flags(widgets, languages)
     # The page starts in English, as the window does (forms/Unit1.cpp).
     start = languages["en"]
-    app_name, description = project_facts(source / "CMakeLists.txt")
 
     # Fields "{{code.name}}" are a language's texts; the flags and the instructions dialogs are one
     # per language of the list; the rest are written here.
     fields = {
         "coins": coin_buttons(widgets, data, start),
         "geometry": "\n".join([geometry_css(widgets, form_width), flag_css] + instructions_css),
+        "colours": colours_css(widgets),
         "flags": flag_buttons,
         "dialogs": dialogs(languages),
         # What page.js switches between; the instructions texts stand in their dialogs already.
@@ -308,6 +328,9 @@ def main():
         for key, value in language.items():
             if isinstance(value, str):
                 fields[f"{code}.{key}"] = value
+    for name, _, widget, _ in widgets:
+        if prop(widget, "geometry") is not None:
+            fields[f"{name}_width"], fields[f"{name}_height"] = (str(n) for n in rect(widget)[2:])
     template = (source / "web" / "index.html").read_text(encoding="utf-8")
 
     def fill(match):
@@ -315,7 +338,7 @@ def main():
         if key not in fields:
             sys.exit(f"web/index.html: unknown field {key}")
         value = fields[key]
-        raw = key in ("coins", "geometry", "texts", "flags", "dialogs") or key.endswith("_css")
+        raw = key in ("coins", "geometry", "colours", "texts", "flags", "dialogs") or key.endswith("_css")
         return value if raw else html.escape(value, quote=True)
 
     page = re.sub(r"\{\{([\w.]+)\}\}", fill, template)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Runs the heads-tails-check program: inputs, file names, JSON, exit codes, and constant memory
 // on a line of about 100 MB.
+// Catches a wrong exit code or output form, a file name taken wrongly, and memory that grows
+// with a line's length.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>

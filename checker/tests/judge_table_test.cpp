@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Exact verdicts, as text and as JSON, for a table of answer lines: every accepted form, every
 // tolerated decoration and every reason for rejection.
+// Catches a verdict, a reason or a column that differs from the one written in the table.
 #include "answer_stream.h"
 #include "verdict_format.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Seeded random inputs for the judge's properties: the fuzz check that runs with any compiler.
+// Catches a crash, or verdicts that change with chunking, on bytes no table thought of.
 #include "answer_properties.h"
 
 #include <cstdint>

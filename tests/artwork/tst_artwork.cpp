@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Checks the committed pictures: headers the game's loaders rely on, what they show, and that the tool
 // redraws them.
+// Catches a picture a loader would misread, one that shows the wrong thing, and a committed
+// picture the tool no longer draws.
 #include <QDir>
 #include <QFile>
 #include <QImage>

@@ -5,6 +5,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 // How long a start, a load or a wait may take on a busy machine, in milliseconds.
@@ -80,4 +81,21 @@ export async function visitBytes(context, page, url) {
     const worker = await (await within(context.waitForTarget((target) => target.type() === 'service_worker'),
         'the service worker')).worker();
     return [...named(await page.evaluate(entries), ''), ...named(await worker.evaluate(entries), ' (offline copy)')];
+}
+
+// The site's server and Chromium of a test file, set by startForTests (live bindings: a file's
+// tests read them once its `before` has run).
+export let server;
+export let chromium;
+
+// Serves `site` and starts Chromium before the calling file's tests, and stops both after them.
+export function startForTests(site) {
+    before(async () => {
+        server = await serve(site);
+        chromium = await launch();
+    });
+    after(async () => {
+        await chromium?.close();
+        await server?.stop();
+    });
 }

@@ -3,11 +3,12 @@
 // practices and SEO are scored the same on any machine and must be 100; the performance score is
 // timings on a machine shared with other work, so it is printed, not judged, and the audits behind
 // it that are not timings are judged instead.
+// Catches a page that loses accessibility, best practice or search scores, or grows in bytes.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
-import { launch, serve } from './browser.mjs';
+import { chromium, server, startForTests } from './browser.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
@@ -18,16 +19,7 @@ const UNTIMED = ['uses-text-compression', 'render-blocking-resources', 'modern-i
     'unsized-images', 'total-byte-weight', 'dom-size', 'duplicated-javascript',
     'uses-passive-event-listeners', 'no-document-write', 'viewport'];
 
-let server;
-let chromium;
-before(async () => {
-    server = await serve(site);
-    chromium = await launch();
-});
-after(async () => {
-    await chromium?.close();
-    await server?.stop();
-});
+startForTests(site);
 
 describe('lighthouse', () => {
     for (const [formFactor, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {

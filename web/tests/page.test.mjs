@@ -3,40 +3,34 @@
 // HT_SITE names the built site and HT_TEXTS the texts the build wrote for it (web/tests/run.sh):
 // the expected texts and coin names are taken from there by name, so the page cannot drift from
 // the desktop's texts library.
+// Catches a page that plays, reads, lays out or loads differently from the desktop game.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
-import { DEADLINE, launch, openPage, serve, visitBytes } from './browser.mjs';
+import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, visitBytes } from './browser.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
 assert.ok(process.env.HT_TEXTS, 'HT_TEXTS must name the texts the build wrote (texts.json)');
 const { languages: allTexts } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
 const { en: englishTexts, tr: turkishTexts } = allTexts;
+// The start position, the solution and where the window's controls lie, written by the desktop
+// build (tests/facts.cpp) from their homes.
+assert.ok(process.env.HT_FACTS, 'HT_FACTS must name the facts the build wrote (facts.json)');
+const { start: INITIAL, solution: SOLUTION, centres } = JSON.parse(readFileSync(process.env.HT_FACTS, 'utf8'));
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-const INITIAL = 'HHTH/THTH/TTTT/HHHH';
-const SOLUTION = [2, 4, 7, 10, 11, 12, 13];
 // The five texts a flag writes, in the order texts() reads them from the page (the page's credit
 // line, which names no Qt).
 const shown = (language) => [language.answerLabel, language.reset, language.instructions, language.caption,
     language.pageCredit];
 
-let server;
-let chromium;
-before(async () => {
-    server = await serve(site);
-    chromium = await launch();
-});
-after(async () => {
-    await chromium?.close();
-    server?.stop();
-});
+startForTests(site);
 
 const open = (viewport) => openPage(chromium.browser, server.url, viewport);
 
@@ -49,11 +43,7 @@ async function at(page, x, y) {
     }, x, y);
 }
 
-function cellCentre(cell) {
-    const row = Math.floor((cell - 1) / 4);
-    const column = (cell - 1) % 4;
-    return [8 + 104 * column + 52, 41 + 104 * row + 52];
-}
+const cellCentre = (cell) => centres[`BitBtn${cell}`];
 
 async function clickCell(page, cell) {
     const point = await at(page, ...cellCentre(cell));
@@ -174,7 +164,7 @@ describe('coin clicks', () => {
         async () => {
             const page = await open();
             for (const cell of SOLUTION) await clickCell(page, cell);
-            const line = `7:${SOLUTION.join(',')}`;
+            const line = `${SOLUTION.length}:${SOLUTION.join(',')}`;
             assert.equal(await answer(page), line);
             assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
             assert.equal(await page.$eval('#Memo1', (m) => getComputedStyle(m).color), 'rgb(0, 128, 0)');
@@ -311,7 +301,7 @@ describe('keyboard', () => {
             if (cell !== SOLUTION.at(-1)) assert.equal(await focusedCell(page), cell, `the focus stays on cell ${cell}`);
             at = cell;
         }
-        assert.equal(await answer(page), `7:${SOLUTION.join(',')}`);
+        assert.equal(await answer(page), `${SOLUTION.length}:${SOLUTION.join(',')}`);
         assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
         // 7 presses and the shortest arrow paths from cell 1 through 2, 4, 7, 10, 11, 12, 13.
         assert.equal(presses, 7 + (1 + 2 + 2 + 2 + 1 + 1 + 4));
@@ -543,7 +533,7 @@ describe('small screens', () => {
                 assert.equal(await answer(page), '1:7');
                 assert.equal(await faces(page), 'HHHH/HTHT/TTHT/HHTH');
                 for (const cell of [7, ...SOLUTION]) await tap(`.coin[data-cell="${cell}"]:not([hidden])`);
-                assert.equal(await answer(page), `9:7,7,${SOLUTION.join(',')}`);
+                assert.equal(await answer(page), `${SOLUTION.length + 2}:7,7,${SOLUTION.join(',')}`);
                 // The solved picture covers the board exactly.
                 const cover = await page.evaluate(() => {
                     const [p, b] = ['Image3', 'Board'].map((id) => document.getElementById(id)
@@ -796,7 +786,7 @@ describe('loading', () => {
             await page.reload();
             await page.waitForSelector('body[data-ready]');
             for (const cell of SOLUTION) await clickCell(page, cell);
-            assert.equal(await answer(page), `7:${SOLUTION.join(',')}`);
+            assert.equal(await answer(page), `${SOLUTION.length}:${SOLUTION.join(',')}`);
             assert.deepEqual(await solvedPicture(page), { shown: true, file: 'solved.webp' });
             // A new visit with no server, at twice the pixel density, shows the same.
             const sharp = await context.newPage();
@@ -900,7 +890,7 @@ describe('saved game', () => {
                 // The rest of the solution of the board shown.
                 for (const cell of [10, 11, 12, 13]) await clickCell(page, cell);
                 const line = await answer(page);
-                assert.equal(line, `7:${SOLUTION.join(',')}`);
+                assert.equal(line, `${SOLUTION.length}:${SOLUTION.join(',')}`);
                 // The green line, played from the start in a new tab, solves the board.
                 const fresh = await openPage(uncached.browser, server.url);
                 assert.equal(await answer(fresh), '', 'a new tab starts afresh');
@@ -1065,7 +1055,7 @@ describe('landscape phones', () => {
                     await page.touchscreen.tap(point.x, point.y);
                 };
                 for (const cell of SOLUTION) await tap(cell);
-                assert.equal(await answer(page), `7:${SOLUTION.join(',')}`);
+                assert.equal(await answer(page), `${SOLUTION.length}:${SOLUTION.join(',')}`);
                 const cover = await page.evaluate(() => {
                     const [p, b] = ['Panel1', 'Board'].map((id) => document.getElementById(id).getBoundingClientRect());
                     return [p.left - b.left, p.top - b.top, p.width - b.width, p.height - b.height];

@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Builds the browser version into BUILD_DIR (web/build.sh: CMake under emscripten) and plays it
 # in Debian's headless Chromium (the tests in page.test.mjs and lighthouse.test.mjs), which read the texts the build
-# wrote (BUILD_DIR/texts/texts.json). Installs the test's npm packages from package-lock.json
-# when they changed.
+# wrote (BUILD_DIR/texts/texts.json) and the game's facts the desktop build wrote (HT_FACTS, its
+# tests/facts.json; CTest sets it). Installs the test's npm packages from package-lock.json when
+# they changed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(realpath -m "${1:?usage: run.sh BUILD_DIR}")
+build=$(realpath -m "${1:?usage: HT_FACTS=FACTS_JSON run.sh BUILD_DIR}")
+: "${HT_FACTS:?HT_FACTS must name tests/facts.json of the desktop build}"
 "$here/../build.sh" "$build"
 cd "$here"
 if [ ! -e node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// test-facts: writes facts.json, the game's facts for the tests that are not C++ (the screen-reader
+// scripts, the browser tests): the start position and the solution as the C++ tests take them
+// (facts.h), and the centre of each named control of the main window, in the window's own
+// coordinates, as the window description lays it out (the real window, built offscreen).
+//
+// usage: test-facts OUTPUT_FILE
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QWidget>
+
+#include "Unit1.h"
+#include "facts.h"
+#include "startup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        qCritical("usage: test-facts OUTPUT_FILE");
+        return 2;
+    }
+    setUpLook(app);
+    const Windows windows;
+    QJsonObject centres;
+    for (const QWidget* control : Form1->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QPoint centre = control->mapTo(Form1, control->rect().center());
+        centres.insert(control->objectName(), QJsonArray{centre.x(), centre.y()});
+    }
+    QJsonArray solution;
+    for (const int cell : facts::solution()) solution.append(cell);
+    const QJsonObject json{
+        {QStringLiteral("side"), puzzle::kSide},
+        {QStringLiteral("start"), facts::startFaces()},
+        {QStringLiteral("solution"), solution},
+        // Coin button n is BitBtn<n>; cell k's buttons are k (front) and k + 16 (back).
+        {QStringLiteral("centres"), centres},
+    };
+    QFile out(QString::fromLocal8Bit(argv[1]));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(QJsonDocument(json).toJson()) < 0 || !out.flush()) {
+        qCritical("test-facts: cannot write %s", argv[1]);
+        return 1;
+    }
+    return 0;
+}
