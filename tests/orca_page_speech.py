@@ -6,11 +6,12 @@
 # log reader and checks this reuses.
 #
 # Run inside an X server with its own D-Bus session (see tests/CMakeLists.txt):
-#   scripts/with-x.sh dbus-run-session -- tests/orca_page_speech.py BUILD_DIR
+#   scripts/with-x.sh dbus-run-session -- tests/orca_page_speech.py BUILD_DIR FACTS_JSON
 # It first builds the browser version into BUILD_DIR (web/build.sh, as web/tests/run.sh does),
 # then serves its site with web/serve.py; the words the player must hear are taken by name from
-# that build's texts/texts.json. Takes turns with orca_speech.py (one Orca per user on a machine). HT_CHROMIUM names another
-# Chromium; HT_ORCA_STEP_SECONDS and HT_ORCA_KEEP_LOG are as in orca_speech.py.
+# that build's texts/texts.json, and the start position and the solution from FACTS_JSON (the
+# test build's tests/facts.json). Takes turns with orca_speech.py (one Orca per user on a
+# machine). HT_CHROMIUM names another Chromium; HT_ORCA_STEP_SECONDS and HT_ORCA_KEEP_LOG are as in orca_speech.py.
 import os
 import re
 import shutil
@@ -18,14 +19,14 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-if len(sys.argv) != 2:
-    sys.exit(f"usage: {sys.argv[0]} BUILD_DIR")
+if len(sys.argv) != 3:
+    sys.exit(f"usage: {sys.argv[0]} BUILD_DIR FACTS_JSON")
 BUILD = os.path.abspath(sys.argv[1])
 subprocess.run([os.path.join(HERE, "..", "web", "build.sh"), BUILD], check=True)
-# The desktop test's module takes the texts from its second argument.
-sys.argv = [sys.argv[0], os.path.join(BUILD, "site"), os.path.join(BUILD, "texts", "texts.json")]
+# The desktop test's module takes the texts from its second argument and the facts from its third.
+sys.argv = [sys.argv[0], os.path.join(BUILD, "site"), os.path.join(BUILD, "texts", "texts.json"), sys.argv[2]]
 import orca_speech  # noqa: E402
-from orca_speech import BOARD_KEY, ENGLISH, TURKISH, Board, Player, Step, check, orca_turn  # noqa: E402
+from orca_speech import BOARD_KEY, ENGLISH, FACTS, TURKISH, Player, Step, check, orca_turn  # noqa: E402
 
 with open(sys.argv[2], encoding="utf-8") as texts_file:
     DATA = orca_speech.json.load(texts_file)
@@ -112,8 +113,7 @@ def space_on_cell(cell):
     the cell, now showing its other face (or, at the win, moves to the copy button)."""
 
     def expected(player):
-        board = Board()
-        board.faces = list(player.board.faces)
+        board = player.board.copy()
         board.click(cell)
         return [told(player, board, player.clicks + [cell])]
 
@@ -154,11 +154,11 @@ def flag(name, words):
 def reset():
     def act(player):
         press(player, "space", "space")
-        player.board = Board()
+        player.board = FACTS.board()
         player.clicks = []
 
     return Step("Space on Reset", act,
-                lambda p: [("0:. " if p.clicks else "") + p.words["count"].format(count=9)],
+                lambda p: [("0:. " if p.clicks else "") + p.words["count"].format(count=FACTS.board().heads())],
                 lambda p: ("push button", p.words["reset"]))
 
 
@@ -181,42 +181,51 @@ def copy():
     ]
 
 
+def arrows(start, end):
+    """The arrow keys from cell start to cell end: down or up to its row, then along it."""
+    side = FACTS.side
+    (row, column), (to_row, to_column) = divmod(start - 1, side), divmod(end - 1, side)
+    steps = []
+    while row != to_row:
+        down = to_row > row
+        row += 1 if down else -1
+        steps.append(key_to_cell("Down" if down else "Up", side * row + column + 1))
+    while column != to_column:
+        right = to_column > column
+        column += 1 if right else -1
+        steps.append(key_to_cell("Right" if right else "Left", side * row + column + 1))
+    return steps
+
+
+def solving_walk(start, cells):
+    """From cell start, the arrows to each cell in turn and Space on it; the board key after the
+    first press and after the last (the win)."""
+    steps = []
+    for number, cell in enumerate(cells):
+        steps += [*arrows(start, cell), space_on_cell(cell)]
+        if number in (0, len(cells) - 1):
+            steps.append(board_key())
+        start = cell
+    return steps
+
+
 # The page starts in English with the focus in the answer line. Presses by Space and the board's
 # own keys; the flags, Reset, Instructions and Copy by Tab and Space.
 STEPS = [
     # Once the rules are ready, the page says what a sighted player sees: the coins showing heads.
-    Step("load", None, lambda p: [p.words["count"].format(count=9)], None),
-    tab_to("cell 2", lambda p: p.coin_name(2)),
-    space_on_cell(2),
+    Step("load", None, lambda p: [p.words["count"].format(count=FACTS.board().heads())], None),
+    tab_to(f"cell {FACTS.solution[0]}", lambda p: p.coin_name(FACTS.solution[0])),
+    space_on_cell(FACTS.solution[0]),
     board_key(),
-    key_to_cell("Right", 3),
-    key_to_cell("End", 16),
+    *arrows(FACTS.solution[0], FACTS.solution[0] + 1),
+    key_to_cell("End", FACTS.side * FACTS.side),
     key_to_cell("Home", 1),
     # Orca 43 says nothing when a flag takes the focus right after the page's language changed
     # (an exception in its text attributes code), so a flag is reached by its focus alone.
     tab_to("Türkçe", lambda p: TURKISH["name"], backwards=True, spoken=False),
     flag(TURKISH["name"], TURKISH),
     tab_to("cell 1", lambda p: p.coin_name(1)),
-    key_to_cell("Right", 2),
-    key_to_cell("Right", 3),
-    key_to_cell("Right", 4),
-    space_on_cell(4),
-    board_key(),
-    key_to_cell("Down", 8),
-    key_to_cell("Left", 7),
-    space_on_cell(7),
-    key_to_cell("Down", 11),
-    key_to_cell("Left", 10),
-    space_on_cell(10),
-    key_to_cell("Right", 11),
-    space_on_cell(11),
-    key_to_cell("Right", 12),
-    space_on_cell(12),
-    key_to_cell("Home", 1),
-    key_to_cell("Down", 5),
-    key_to_cell("Down", 9),
-    key_to_cell("Down", 13),
-    space_on_cell(13),
+    *solving_walk(1, FACTS.solution[1:]),
     board_key(),
     tab_to("Instructions", lambda p: p.words["instructions"]),
     *instructions()[1:],
