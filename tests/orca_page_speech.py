@@ -199,11 +199,11 @@ def arrows(start, end):
 
 def solving_walk(start, cells):
     """From cell start, the arrows to each cell in turn and Space on it; the board key after the
-    first press and after the last (the win)."""
+    first press."""
     steps = []
     for number, cell in enumerate(cells):
         steps += [*arrows(start, cell), space_on_cell(cell)]
-        if number in (0, len(cells) - 1):
+        if number == 0:
             steps.append(board_key())
         start = cell
     return steps
