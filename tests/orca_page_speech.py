@@ -175,8 +175,15 @@ def instructions():
 
 
 def copy():
+    """Shift+Tab to the copy button and Space on it. For a moment after a copy the button is named
+    by its confirmation ("Copied"), so a walk that comes back to it soon meets it under either
+    name."""
+    walk = Step("Shift+Tab to Copy",
+                orca_speech.steps_tab_to(lambda p: [p.words["copy"], p.words["copied"]], backwards=True),
+                lambda p: [], None)
+    walk.walk = True
     return [
-        tab_to("Copy", lambda p: p.words["copy"], backwards=True),
+        walk,
         Step("Space on Copy", lambda p: press(p, "space", "space"), lambda p: [p.words["copied"]], None),
     ]
 

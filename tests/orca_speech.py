@@ -314,7 +314,8 @@ class Step:
 
 
 def steps_tab_to(target, backwards=False):
-    """Tab (or Shift+Tab) until Orca's focus is on the control named target(player)."""
+    """Tab (or Shift+Tab) until Orca's focus is on the push button named target(player), or on one
+    of the names it gives when that is a list."""
 
     def act(player):
         # Each key has the step's deadline: on a loaded machine one Tab has taken 2 s.
@@ -324,7 +325,9 @@ def steps_tab_to(target, backwards=False):
             player.key(key)
             player.session.wait_for(lambda: player.session.log.focus != before,
                                     f"Orca's focus to move from {before} on {key}")
-            if player.session.log.focus == ("push button", target(player)):
+            names = target(player)
+            if player.session.log.focus in [("push button", name) for name in
+                                            ([names] if isinstance(names, str) else names)]:
                 return
         raise AssertionError(f"40 presses of {key} never reached '{target(player)}'")
 
