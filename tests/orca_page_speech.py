@@ -14,7 +14,6 @@
 # machine). HT_CHROMIUM names another Chromium; HT_ORCA_STEP_SECONDS and HT_ORCA_KEEP_LOG are as in orca_speech.py.
 import os
 import re
-import shutil
 import subprocess
 import sys
 
@@ -26,7 +25,7 @@ subprocess.run([os.path.join(HERE, "..", "web", "build.sh"), BUILD], check=True)
 # The desktop test's module takes the texts from its second argument and the facts from its third.
 sys.argv = [sys.argv[0], os.path.join(BUILD, "site"), os.path.join(BUILD, "texts", "texts.json"), sys.argv[2]]
 import orca_speech  # noqa: E402
-from orca_speech import BOARD_KEY, ENGLISH, FACTS, TURKISH, Player, Step, check, orca_turn  # noqa: E402
+from orca_speech import BOARD_KEY, ENGLISH, FACTS, TURKISH, Step  # noqa: E402
 
 with open(sys.argv[2], encoding="utf-8") as texts_file:
     DATA = orca_speech.json.load(texts_file)
@@ -253,60 +252,20 @@ NEVER_AGAIN = [ENGLISH["solved"], TURKISH["solved"],
                *(DATA["languages"][code]["pageCredit"].strip() for code in ("en", "tr"))]
 
 
+def review(step, heard):
+    """A walk passes the grid's row and column words more than once; no step may say the win or
+    the credit line again unless it asks for it."""
+    if getattr(step, "walk", False):
+        step.problems = [problem for problem in step.problems if not problem.startswith("spoken twice")]
+    sentences = [text for text, echo in heard if not echo]
+    again = sorted({phrase for phrase in NEVER_AGAIN for text in sentences
+                    if phrase in text and not any(phrase in wanted for wanted in step.phrases)})
+    if again:
+        step.problems.append(f"said again: {again}")
+
+
 def main():
-    session = None
-    status = None
-    turn = orca_turn()  # held until the process ends
-    try:
-        session = PageSession(sys.argv[1])
-        player = Player(session)
-        log = session.log
-        for step in STEPS:
-            step.phrases = step.expected(player)
-            step.start = 0 if step.act is None else len(log.utterances)
-            player.step = step
-            try:
-                if step.act:
-                    step.act(player)
-                want_focus = step.focus(player) if step.focus else None
-                for phrase in step.phrases:
-                    session.wait_for(lambda: session.spoken_since(step.start, phrase), f"Orca to say '{phrase}'")
-                if want_focus:
-                    session.wait_for(lambda: log.focus == want_focus,
-                                     f"Orca's focus on {want_focus} (it is on {log.focus})")
-            except AssertionError as error:
-                step.problems.append(str(error))
-            step.end = len(log.utterances)
-    finally:
-        if session:
-            status = session.close()
-            session.log.read()
-    failures = 0
-    for number, step in enumerate(STEPS):
-        following = STEPS[number + 1].start if number + 1 < len(STEPS) else len(session.log.utterances)
-        heard = session.log.utterances[step.start:following]
-        if not step.problems:
-            check(step, heard, STEPS[number - 1] if number else None)
-            if getattr(step, "walk", False):
-                step.problems = [problem for problem in step.problems if not problem.startswith("spoken twice")]
-            sentences = [text for text, echo in heard if not echo]
-            again = sorted({phrase for phrase in NEVER_AGAIN for text in sentences
-                            if phrase in text and not any(phrase in wanted for wanted in step.phrases)})
-            if again:
-                step.problems.append(f"said again: {again}")
-        print(f"step: {step.what}")
-        print("    Orca: " + " ".join(f"'{text}'" for text, _ in heard))
-        if step.problems:
-            failures += 1
-            print("    FAIL " + "; ".join(step.problems))
-    print(f"{len(STEPS) - failures} of {len(STEPS)} steps heard as expected")
-    if status != 0:
-        print(f"FAIL Chromium ended with {status}")
-    if failures or status != 0 or os.environ.get("HT_ORCA_KEEP_LOG"):
-        print(f"Orca's debug log is kept in {session.log.path}")
-        return 1 if failures or status != 0 else 0
-    shutil.rmtree(session.root, ignore_errors=True)
-    return 0
+    return orca_speech.play(lambda: PageSession(sys.argv[1]), STEPS, "Chromium", review, focus_stays=False)
 
 
 if __name__ == "__main__":

@@ -510,25 +510,31 @@ def orca_turn(seconds=400):
             time.sleep(0.2)
 
 
-def main():
+def play(make_session, steps, program, review=None, focus_stays=True):
+    """Plays the steps with Orca listening in the session make_session() starts, then prints what
+    Orca said at each step and what was wrong; returns the exit status. review(step, heard) may
+    add a test's own problems to a step that passed the common checks. A step without a focus
+    to reach must leave Orca's focus where its act left it, unless focus_stays is False."""
     session = None
     status = None
-    turn = orca_turn()  # held until the process ends
+    turn = orca_turn()  # noqa: F841 (held until the process ends)
     try:
-        session = Session(sys.argv[1])
+        session = make_session()
         player = Player(session)
         log = session.log
-        for step in STEPS:
+        for step in steps:
             step.phrases = step.expected(player)
             step.start = 0 if step.act is None else len(log.utterances)
+            player.step = step
             try:
                 if step.act:
                     step.act(player)
-                want_focus = step.focus(player) if step.focus else log.focus
+                want_focus = step.focus(player) if step.focus else (log.focus if focus_stays else None)
                 for phrase in step.phrases:
                     session.wait_for(lambda: session.spoken_since(step.start, phrase), f"Orca to say '{phrase}'")
-                session.wait_for(lambda: log.focus == want_focus,
-                                 f"Orca's focus on {want_focus} (it is on {log.focus})")
+                if want_focus:
+                    session.wait_for(lambda: log.focus == want_focus,
+                                     f"Orca's focus on {want_focus} (it is on {log.focus})")
             except AssertionError as error:
                 step.problems.append(str(error))
             step.end = len(log.utterances)
@@ -537,24 +543,30 @@ def main():
             status = session.close()
             session.log.read()
     failures = 0
-    for number, step in enumerate(STEPS):
-        following = STEPS[number + 1].start if number + 1 < len(STEPS) else len(session.log.utterances)
+    for number, step in enumerate(steps):
+        following = steps[number + 1].start if number + 1 < len(steps) else len(session.log.utterances)
         heard = session.log.utterances[step.start:following]
         if not step.problems:
-            check(step, heard, STEPS[number - 1] if number else None)
+            check(step, heard, steps[number - 1] if number else None)
+            if review:
+                review(step, heard)
         print(f"step: {step.what}")
         print("    Orca: " + " ".join(f"'{text}'" for text, _ in heard))
         if step.problems:
             failures += 1
             print("    FAIL " + "; ".join(step.problems))
-    print(f"{len(STEPS) - failures} of {len(STEPS)} steps heard as expected")
+    print(f"{len(steps) - failures} of {len(steps)} steps heard as expected")
     if status != 0:
-        print(f"FAIL the game ended with {status}")
+        print(f"FAIL {program} ended with {status}")
     if failures or status != 0 or os.environ.get("HT_ORCA_KEEP_LOG"):
         print(f"Orca's debug log is kept in {session.log.path}")
         return 1 if failures or status != 0 else 0
     shutil.rmtree(session.root, ignore_errors=True)
     return 0
+
+
+def main():
+    return play(lambda: Session(sys.argv[1]), STEPS, "the game")
 
 
 if __name__ == "__main__":

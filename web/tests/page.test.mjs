@@ -509,16 +509,23 @@ function legibility(page, least, width, height) {
     }, least, width, height);
 }
 
+// A phone's screen at twice the density, with touch: the page's promises there are text of 16
+// pixels, targets of 44 × 44 and nothing wider than the screen.
+async function openPhone(phone) {
+    const page = await open({ ...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    const found = await legibility(page, 16, 44, 44);
+    assert.deepEqual(found.small, [], 'text of 16 pixels at least');
+    assert.deepEqual(found.tiny, [], 'controls of 44 × 44 pixels at least');
+    assert.equal(found.scrollWidth, phone.width, 'nothing wider than the screen');
+    return page;
+}
+
 describe('small screens', () => {
     const phones = [{ width: 360, height: 640 }, { width: 412, height: 915 }];
     for (const phone of phones) {
         test(`at ${phone.width} × ${phone.height} with touch the controls reflow, legible and tappable`,
             async () => {
-                const page = await open({ ...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-                const found = await legibility(page, 16, 44, 44);
-                assert.deepEqual(found.small, [], 'text of 16 pixels at least');
-                assert.deepEqual(found.tiny, [], 'controls of 44 × 44 pixels at least');
-                assert.equal(found.scrollWidth, phone.width, 'nothing wider than the screen');
+                const page = await openPhone(phone);
                 // The board is as wide as the screen allows.
                 const board = await page.$eval('#Board', (b) => b.getBoundingClientRect().width);
                 assert.ok(board > phone.width - 24, `board ${board} wide`);
@@ -1036,11 +1043,7 @@ describe('landscape phones', () => {
     for (const phone of [{ width: 640, height: 360 }, { width: 915, height: 412 }]) {
         test(`at ${phone.width} × ${phone.height} with touch: 16 px text, 44 px targets, the whole board in sight`,
             async () => {
-                const page = await open({ ...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
-                const found = await legibility(page, 16, 44, 44);
-                assert.deepEqual(found.small, [], 'text of 16 pixels at least');
-                assert.deepEqual(found.tiny, [], 'controls of 44 × 44 pixels at least');
-                assert.equal(found.scrollWidth, phone.width, 'nothing wider than the screen');
+                const page = await openPhone(phone);
                 const board = await page.$eval('#Board', (b) => {
                     const r = b.getBoundingClientRect();
                     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, scroll: scrollY };
