@@ -109,11 +109,12 @@ public:
         return cell;
     }
 
-    // Clicks the visible button of the cell, as a person would.
+    // Clicks the visible button of the cell, as a person would: with the mouse, which takes the
+    // focus from the answer line to the coin.
     void click(int cell) {
         TBitBtn* front = Form1->coinButton(puzzle::frontButton(cell));
         TBitBtn* button = front->isHidden() ? Form1->coinButton(puzzle::backButton(cell)) : front;
-        button->click();
+        QTest::mouseClick(button, Qt::LeftButton);
         position_.click(cell);
         ++clicks_;
     }

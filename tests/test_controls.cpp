@@ -3,6 +3,7 @@
 // no length limit, and the behaviours each control adds to its Qt widget.
 // Catches a control that reports an unchanged value, reports a change late, cuts a long text,
 // or loses what its Qt widget gives (undo, input methods, accessibility).
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -147,19 +148,110 @@ private slots:
         QVERIFY(!memo.document()->isUndoAvailable());
     }
 
-    void memoLaysOutANewTextOnceWhenPainted() {
-        // A coin click writes the answer line twice: neither write lays the line out.
-        TMemo memo;
-        memo.resize(221, 29);
-        memo.show();
+    void memoPaintsAGameWithoutLayingOutItsLine() {
+        // A coin click writes the answer line twice, with the focus on the coin: neither write
+        // nor the paint lays the whole line out; the focus in the box does, with the same lines.
+        QWidget window;
+        auto* memo = new TMemo(&window);
+        auto* coin = new QPushButton(QStringLiteral("coin"), &window);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setGeometry(0, 0, 221, 29);
+        coin->setGeometry(0, 40, 60, 20);
+        window.show();
+        memo->setText(QStringLiteral("0:"));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        coin->setFocus();
         const QString cells = QStringLiteral("1,12,").repeated(400) + QStringLiteral("5");
-        memo.setText(QStringLiteral("801:") + cells);
-        auto lines = [&] { return memo.document()->firstBlock().layout()->lineCount(); };
-        QTRY_VERIFY(lines() > 10);
-        memo.setText(QStringLiteral("802:") + cells);
-        memo.setText(QStringLiteral("802:") + cells + QStringLiteral(",7"));
+        memo->setText(QStringLiteral("801:") + cells);
+        auto lines = [&] { return memo->document()->firstBlock().layout()->lineCount(); };
+        QTRY_VERIFY(memo->paintsItsOwnLines());
+        memo->setText(QStringLiteral("802:") + cells);
+        memo->setText(QStringLiteral("802:") + cells + QStringLiteral(",7"));
+        int paints = 0;
+        QObject::connect(memo, &QPlainTextEdit::updateRequest, [&] { ++paints; });
+        memo->viewport()->repaint();
         QCOMPARE(lines(), 0);
+        QVERIFY(memo->paintsItsOwnLines());
+        const int known = memo->document()->lineCount();
+        QVERIFY(known > 10);
+        memo->setFocus();
         QTRY_VERIFY(lines() > 10);
+        QCOMPARE(lines(), known);
+        QVERIFY(!memo->paintsItsOwnLines());
+    }
+
+    void memoPaintsItsOwnLinesAsQtWould_data() {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("a game's answer line") << true;
+        QTest::newRow("a player's words") << false;
+    }
+    void memoPaintsItsOwnLinesAsQtWould() {
+        // After each change like a game's (count at the front, cells at the end) or a player's
+        // (anywhere, sometimes several before a paint), the box painted from its own lines looks
+        // exactly as painted from Qt's layout of the whole paragraph, and scrolls as far.
+        QFETCH(bool, answers);
+        std::mt19937 random(answers ? 5 : 6);
+        const QStringList pieces =
+            answers ? QStringList{"1", "12", ",", "7", "16,", "9,"}
+                    : QStringList{"coin ", "tails ", " ", "turns", "x", "12,3", "\u00e7ok "};
+        auto randomText = [&](int n) {
+            QString t;
+            for (int i = 0; i < n; ++i) t += pieces.at(int(random() % pieces.size()));
+            return t;
+        };
+        QWidget window;
+        auto* memo = new TMemo(&window);
+        auto* coin = new QPushButton(QStringLiteral("coin"), &window);
+        memo->setFrameShape(QFrame::NoFrame);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setGeometry(0, 0, 221, 42);
+        coin->setGeometry(0, 50, 60, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        coin->setFocus();
+        int count = 0;
+        QString cells = randomText(40);
+        auto answer = [&] { return QString::number(count) + QLatin1Char(':') + cells; };
+        memo->setText(answer());
+        int ownPaints = 0;
+        for (int round = 0; round < 400; ++round) {
+            if (answers) {
+                ++count;
+                memo->setText(answer());
+                cells += QLatin1Char(',') + QString::number(random() % 16 + 1);
+                memo->setText(answer());
+            } else {
+                QString text = memo->text();
+                const int at = int(random() % (text.size() + 1));
+                text.replace(at, std::min<qsizetype>(text.size() - at, random() % 6),
+                             randomText(int(random() % 3)));
+                memo->setText(text);
+            }
+            if (random() % 3 == 0) continue;
+            QApplication::processEvents();
+            if (!memo->paintsItsOwnLines()) continue;
+            ++ownPaints;
+            const QImage own = memo->viewport()->grab().toImage();
+            const int maximum = memo->verticalScrollBar()->maximum();
+            const int page = memo->verticalScrollBar()->pageStep();
+            const int lineCount = memo->document()->lineCount();
+            // The same box once Qt has laid the paragraph out, and a fresh box that Qt's view
+            // laid out and scrolled from the start, as any box with the focus is.
+            memo->document()->documentLayout()->blockBoundingRect(memo->document()->firstBlock());
+            QVERIFY(!memo->paintsItsOwnLines());
+            QVERIFY2(memo->viewport()->grab().toImage() == own, qPrintable(memo->text()));
+            TMemo fresh;
+            fresh.setFrameShape(QFrame::NoFrame);
+            fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            fresh.resize(memo->size());
+            fresh.show();
+            fresh.setText(memo->text());
+            QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+            QCOMPARE(fresh.document()->lineCount(), lineCount);
+            QCOMPARE(fresh.verticalScrollBar()->maximum(), maximum);
+            QCOMPARE(fresh.verticalScrollBar()->pageStep(), page);
+        }
+        QVERIFY(ownPaints > 100);
     }
 
     void memoLaysOutAChangedTextAsAFreshOne_data() {
