@@ -176,6 +176,10 @@ struct KnownLine {
 // function with the document's wrap mode; blockBoundingRect, which every view and cursor asks
 // before it uses a block's lines, is virtual, so blocks are laid out here first.
 class TMemo::Layout final : public QPlainTextDocumentLayout {
+    // The most characters an edit followed line by line adds, and the most lines it breaks again.
+    static constexpr int kMostFollowed = 512;
+    static constexpr int kMostLinesFollowed = 32;
+
 public:
     Layout(QTextDocument* document, TMemo* memo) : QPlainTextDocumentLayout(document), memo_(memo) {}
 
@@ -315,14 +319,14 @@ private:
         if (doc->blockCount() != 1 || textWidth() != width_ || doc->defaultFont() != font_) return false;
         if (from < 0 || removed < 0 || added < 0 || from + removed > text_.size() || from + added > size)
             return false;
+        // An edit bigger than a few lines (a paste, a new text) is laid out whole when shown,
+        // which finds the lines faster than line by line; an edit that moves the breaks of many
+        // lines after it is given up below for the same reason.
+        if (added > kMostFollowed) return false;
         // Read without a cursor, which would lay the block out to know the caret's place.
         QString inserted;
-        if (added <= 256) {
-            inserted.reserve(added);
-            for (int at = from; at < from + added; ++at) inserted += doc->characterAt(at);
-        } else {
-            inserted = doc->firstBlock().text().mid(from, added);
-        }
+        inserted.reserve(added);
+        for (int at = from; at < from + added; ++at) inserted += doc->characterAt(at);
         if (inserted.size() != added || !leftToRightOnly(inserted, 0, added)) return false;
         text_.replace(from, removed, inserted);
         if (text_.size() != size) return false;
@@ -338,7 +342,8 @@ private:
         std::vector<KnownLine> lines(lines_.begin(), lines_.begin() + qsizetype(first));
         int start = first < lines_.size() ? lines_[first].start : 0;
         std::size_t old = first + 1;
-        for (;;) {
+        for (int broken = 0;; ++broken) {
+            if (broken == kMostLinesFollowed) return false;
             const KnownLine line = lineFrom(start);
             lines.push_back(line);
             start += line.length;

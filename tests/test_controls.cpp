@@ -164,11 +164,9 @@ private slots:
         const QString cells = QStringLiteral("1,12,").repeated(400) + QStringLiteral("5");
         memo->setText(QStringLiteral("801:") + cells);
         auto lines = [&] { return memo->document()->firstBlock().layout()->lineCount(); };
-        QTRY_VERIFY(memo->paintsItsOwnLines());
+        QTRY_VERIFY(lines() > 10);  // a new text, laid out whole when first shown
         memo->setText(QStringLiteral("802:") + cells);
         memo->setText(QStringLiteral("802:") + cells + QStringLiteral(",7"));
-        int paints = 0;
-        QObject::connect(memo, &QPlainTextEdit::updateRequest, [&] { ++paints; });
         memo->viewport()->repaint();
         QCOMPARE(lines(), 0);
         QVERIFY(memo->paintsItsOwnLines());
