@@ -179,6 +179,9 @@ class TMemo::Layout final : public QPlainTextDocumentLayout {
     // The most characters an edit followed line by line adds, and the most lines it breaks again.
     static constexpr int kMostFollowed = 512;
     static constexpr int kMostLinesFollowed = 32;
+    // The longest paragraph whose lines are kept (with a copy of its text): a game's answer line
+    // reaches it after about 90,000 clicks; a longer paste is laid out whole, as in Qt's box.
+    static constexpr qsizetype kLongestKept = 1 << 18;
 
 public:
     Layout(QTextDocument* document, TMemo* memo) : QPlainTextDocumentLayout(document), memo_(memo) {}
@@ -282,7 +285,7 @@ private:
         const QFont font = doc->defaultFont();
         // A lone left-to-right paragraph aligned left: its lines are kept from here on.
         known_ = doc->blockCount() == 1 && direction == Qt::LeftToRight && shiftShare == 0 &&
-                 leftToRightOnly(text, 0, text.size());
+                 text.size() <= kLongestKept && leftToRightOnly(text, 0, text.size());
         lines_.clear();
         Breaks breaks(text);
         qreal y = 0;
@@ -329,7 +332,7 @@ private:
         for (int at = from; at < from + added; ++at) inserted += doc->characterAt(at);
         if (inserted.size() != added || !leftToRightOnly(inserted, 0, added)) return false;
         text_.replace(from, removed, inserted);
-        if (text_.size() != size) return false;
+        if (text_.size() != size || size > kLongestKept) return false;
 
         const int delta = added - removed;
         const int changedEnd = from + added;
