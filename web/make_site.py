@@ -4,14 +4,15 @@
 the build gives it.
 
 The window descriptions (forms/Unit1.ui and the instructions windows' layouts), read as XML, give
-every control's place, size and glyph. TEXTS_JSON, written by the build (texts-json, from the
-texts library and puzzle/), gives the list of languages (each one's texts by name, its own name,
-its flag and its instructions window), each coin button's spoken names, its cell and its face:
-the page has a flag and an instructions dialog for each language of the list. Nothing of them is written a second time for the page: index.html
-is filled in from web/index.html, the pictures of resources/ become WebP (PNG for the flags),
-the coins' bottom-left colour transparent (as a coin button draws its glyph), and the free
-Tahoma is cut down to the characters the texts use. The app's name and description are the ones
-CMakeLists.txt declares, given by CMake. The CMake target `site` runs this.
+every control's place, size and glyph. TEXTS_JSON, written by the build (texts-json, from the texts
+library, puzzle/ and look/), gives the list of languages (each one's texts by name, its own name,
+its flag and its instructions window), each coin button's spoken names, its cell and its face, and
+the windows' palette: the page has a flag and an instructions dialog for each language of the list,
+and the palette's colours as CSS custom properties. Nothing of them is written a second time for
+the page: index.html is filled in from web/index.html, the pictures of resources/ become WebP (PNG
+for the flags), the coins' bottom-left colour transparent (as a coin button draws its glyph), and
+the free Tahoma is cut down to the characters the texts use. The app's name and description are the
+ones CMakeLists.txt declares, given by CMake. The CMake target `site` runs this.
 
 usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON APP_NAME DESCRIPTION
 """
@@ -92,6 +93,21 @@ def colour(widget, name):
     node = prop(widget, name)
     return None if node is None else "#" + "".join(
         f"{int(node.find(c).text):02x}" for c in ("red", "green", "blue"))
+
+
+def css_name(role):
+    """A palette role's name in Qt as a CSS custom property's: 'WindowText' → 'window-text'."""
+    return re.sub(r"(?<!^)(?=[A-Z])", "-", role).lower()
+
+
+def palette_css(palette):
+    """The desktop's palette (look/palette.h, given in TEXTS_JSON) as custom properties of the
+    page, var(--button) for the button face and var(--disabled-text) for a disabled text; and the
+    page's own colours that make_site.py also needs (the title bar, the grey behind the window)."""
+    properties = [f"--{'disabled-' if colour['disabled'] else ''}{css_name(colour['role'])}:{colour['colour']}"
+                  for colour in palette]
+    properties += [f"--title-bar:{THEME_COLOUR}", f"--backdrop:{BACKGROUND_COLOUR}"]
+    return ":root{" + ";".join(properties) + "}"
 
 
 def colours_css(widgets):
@@ -309,7 +325,7 @@ def main():
     fields = {
         "coins": coin_buttons(widgets, data, start),
         "geometry": "\n".join([geometry_css(widgets, form_width), flag_css] + instructions_css),
-        "colours": colours_css(widgets),
+        "colours": "\n".join([palette_css(data["palette"]), colours_css(widgets)]),
         "flags": flag_buttons,
         "dialogs": dialogs(languages),
         # What page.js switches between; the instructions texts stand in their dialogs already.
