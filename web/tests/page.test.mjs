@@ -1134,6 +1134,23 @@ describe('details', () => {
         await page.close();
     });
 
+    test('the page\'s message over the board covers the board\'s width from its top-left coin', async () => {
+        const page = await open({ width: 1280, height: 800 });
+        const { message, coins } = await page.evaluate(() => {
+            const box = (e) => {
+                const { left, top, right } = e.getBoundingClientRect();
+                return { left, top, right };
+            };
+            document.getElementById('Message').hidden = false;
+            const shown = [...document.querySelectorAll('.coin:not([hidden])')].map(box);
+            return { message: box(document.getElementById('Message')),
+                coins: { left: Math.min(...shown.map((b) => b.left)), top: Math.min(...shown.map((b) => b.top)),
+                    right: Math.max(...shown.map((b) => b.right)) } };
+        });
+        assert.deepEqual([message.left, message.top, message.right], [coins.left, coins.top, coins.right]);
+        await page.close();
+    });
+
     test('the solved panel stays inside the window', async () => {
         const page = await open({ width: 1280, height: 800 });
         for (const cell of SOLUTION) await clickCell(page, cell);
