@@ -128,12 +128,16 @@ def css_name(role):
     return re.sub(r"(?<!^)(?=[A-Z])", "-", role).lower()
 
 
-def palette_css(palette):
+def look_css(palette, form):
     """The desktop's palette (look/palette.h, given in TEXTS_JSON) as custom properties of the
-    page, var(--button) for the button face and var(--disabled-text) for a disabled text; and the
-    page's own colours that make_site.py also needs (the title bar, the grey behind the window)."""
+    page, var(--button) for the button face and var(--disabled-text) for a disabled text; the main
+    window's font, its family and its size in pixels (var(--font-family), var(--font-size)), as
+    its window description gives them; and the page's own colours that make_site.py also needs
+    (the title bar, the grey behind the window)."""
     properties = [f"--{'disabled-' if colour['disabled'] else ''}{css_name(colour['role'])}:{colour['colour']}"
                   for colour in palette]
+    family = prop(form, "font").find("family").text
+    properties += [f"--font-family:{json.dumps(family)}", f"--font-size:{px(int(prop(form, 'fontPixelHeight').text))}"]
     properties += [f"--title-bar:{THEME_COLOUR}", f"--backdrop:{BACKGROUND_COLOUR}"]
     return ":root{" + ";".join(properties) + "}"
 
@@ -352,7 +356,7 @@ def main():
     fields = {
         "coins": coin_buttons(widgets, data, start),
         "geometry": "\n".join([geometry_css(widgets, form_width), flag_css] + instructions_css),
-        "colours": "\n".join([palette_css(data["palette"]), colours_css(widgets)]),
+        "colours": "\n".join([look_css(data["palette"], widgets[0][2]), colours_css(widgets)]),
         "flags": flag_buttons,
         "dialogs": dialogs(languages),
         # What page.js switches between; the instructions texts stand in their dialogs already.
