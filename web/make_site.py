@@ -83,8 +83,9 @@ def is_coin(cls, widget):
 
 def places_css(widgets):
     """The main window's controls' places as custom properties of the page (var(--StatusBar1-top)),
-    and the board's, the rectangle the coins cover (var(--board-left)), for wide.css to place the
-    page's own controls by them and to change a control's size keeping an edge."""
+    the board's, the rectangle the coins cover (var(--board-left)), and the caption bar's height
+    (var(--caption-height)), for wide.css to place the page's own controls by them and to change a
+    control's size keeping an edge."""
     properties = []
     coins = [rect(widget) for _, cls, widget, parent in widgets if parent is not None and is_coin(cls, widget)]
     left, top = min(x for x, _, _, _ in coins), min(y for _, y, _, _ in coins)
