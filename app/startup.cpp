@@ -6,13 +6,16 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QMetaEnum>
 #include <QPalette>
 #include <QStyleFactory>
 #include <algorithm>
+#include <string>
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "look/palette.h"
 #include "picturefile.h"
 
 namespace {
@@ -26,28 +29,20 @@ void addTahoma() {
     if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
 }
 
+// The palette of look/palette.h, which the page's colours are written from too.
 QPalette windowsColours() {
     QPalette p;
-    const QColor buttonFace(240, 240, 240);
-    p.setColor(QPalette::Window, buttonFace);
-    p.setColor(QPalette::Button, buttonFace);
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::ButtonText, Qt::black);
-    p.setColor(QPalette::Text, Qt::black);
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::AlternateBase, buttonFace);
-    p.setColor(QPalette::Light, Qt::white);
-    p.setColor(QPalette::Midlight, QColor(227, 227, 227));
-    p.setColor(QPalette::Mid, QColor(160, 160, 160));
-    p.setColor(QPalette::Dark, QColor(160, 160, 160));
-    p.setColor(QPalette::Shadow, QColor(105, 105, 105));
-    p.setColor(QPalette::Highlight, QColor(0, 120, 215));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
-    p.setColor(QPalette::ToolTipText, Qt::black);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(109, 109, 109));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(109, 109, 109));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(109, 109, 109));
+    const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
+    for (const look::PaletteColour& colour : look::kPalette) {
+        bool known = false;
+        const int role = roles.keyToValue(std::string(colour.role).c_str(), &known);
+        if (!known) qFatal("look/palette.h: no colour role %s in Qt", std::string(colour.role).c_str());
+        const QColor rgb{QRgb(colour.rgb)};
+        if (colour.group == look::Group::Disabled)
+            p.setColor(QPalette::Disabled, QPalette::ColorRole(role), rgb);
+        else
+            p.setColor(QPalette::ColorRole(role), rgb);
+    }
     return p;
 }
 

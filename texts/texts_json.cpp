@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// texts-json: writes the texts of every language and the coin buttons' table as JSON on its
-// standard output, for the programs that are not C++ (the browser page's generator, its tests,
-// the screen-reader test). Every value is taken from the texts library and puzzle/; a language's
-// fields are texts::kFields, by their names there.
+// texts-json: writes the texts of every language, the coin buttons' table and the windows' palette
+// as JSON on its standard output, for the programs that are not C++ (the browser page's generator,
+// its tests, the screen-reader test). Every value is taken from the texts library, puzzle/ and
+// look/; a language's fields are texts::kFields, by their names there.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "encoding/json.h"
+#include "look/palette.h"
 #include "puzzle/board.h"
 #include "texts/spoken.h"
 #include "texts/texts.h"
@@ -17,6 +19,13 @@ namespace {
 std::string quoted(std::string_view text) { return encoding::jsonString(text); }
 
 std::string_view faceName(puzzle::Face face) { return face == puzzle::Face::Heads ? "heads" : "tails"; }
+
+// "#rrggbb", as CSS and the window descriptions' colours are written on the page.
+std::string cssColour(std::uint32_t rgb) {
+    char out[16];
+    std::snprintf(out, sizeof out, "#%06x", static_cast<unsigned>(rgb & 0xffffff));
+    return out;
+}
 
 std::string languageObject(const texts::Language& language) {
     std::string out = "{";
@@ -42,6 +51,15 @@ int main() {
         out += std::string(button > 1 ? "," : "") + "\n    {\"button\": " + std::to_string(button) +
                ", \"cell\": " + std::to_string(puzzle::cellOfButton(button)) +
                ", \"face\": " + quoted(faceName(puzzle::buttonFace(button))) + "}";
+    }
+    out += "\n  ],\n";
+    // The palette in the order it is set: each colour's role by its name in Qt, and whether it is
+    // set for every colour group or for the disabled one alone.
+    out += "  \"palette\": [";
+    for (const look::PaletteColour& colour : look::kPalette) {
+        out += std::string(&colour == look::kPalette ? "" : ",") + "\n    {\"role\": " + quoted(colour.role) +
+               ", \"disabled\": " + (colour.group == look::Group::Disabled ? "true" : "false") +
+               ", \"colour\": " + quoted(cssColour(colour.rgb)) + "}";
     }
     out += "\n  ],\n";
     // Keyed by language tag, in the order of the window's flags.

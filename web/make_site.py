@@ -4,14 +4,16 @@
 the build gives it.
 
 The window descriptions (forms/Unit1.ui and the instructions windows' layouts), read as XML, give
-every control's place, size and glyph. TEXTS_JSON, written by the build (texts-json, from the
-texts library and puzzle/), gives the list of languages (each one's texts by name, its own name,
-its flag and its instructions window), each coin button's spoken names, its cell and its face:
-the page has a flag and an instructions dialog for each language of the list. Nothing of them is written a second time for the page: index.html
-is filled in from web/index.html, the pictures of resources/ become WebP (PNG for the flags),
-the coins' bottom-left colour transparent (as a coin button draws its glyph), and the free
-Tahoma is cut down to the characters the texts use. The app's name and description are the ones
-CMakeLists.txt declares, given by CMake. The CMake target `site` runs this.
+every control's place, size and glyph. TEXTS_JSON, written by the build (texts-json, from the texts
+library, puzzle/ and look/), gives the list of languages (each one's texts by name, its own name,
+its flag and its instructions window), each coin button's spoken names, its cell and its face, and
+the windows' palette: the page has a flag and an instructions dialog for each language of the list,
+and the palette's colours and the controls' places as CSS custom properties. Nothing of them is
+written a second time for the page: index.html is filled in from web/index.html, the pictures of
+resources/ become WebP (PNG for the flags), the coins' bottom-left colour transparent (as a coin
+button draws its glyph), and the free Tahoma is cut down to the characters the texts use. The app's
+name and description are the ones CMakeLists.txt declares, given by CMake. The CMake target `site`
+runs this.
 
 usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON APP_NAME DESCRIPTION
 """
@@ -34,6 +36,11 @@ FONT_LICENCE = Path("/usr/share/doc/fonts-wine/copyright")
 # grey behind the window, for its splash screen.
 THEME_COLOUR = "#0a246a"
 BACKGROUND_COLOUR = "#808080"
+# Where the window fits, the page's caption bar stands above it (wide.css), and beside it there is
+# room for the page's scroll bar: the page is laid out as on the desktop from that width and
+# that height on (index.html's media queries).
+CAPTION_HEIGHT = 28
+SCROLL_BAR = 16
 
 
 def ui_widgets(path):
@@ -70,8 +77,31 @@ def px(value):
     return f"{value}px"
 
 
+def is_coin(cls, widget):
+    return cls == "TBitBtn" and prop(widget, "glyphFile") is not None
+
+
+def places_css(widgets):
+    """The main window's controls' places as custom properties of the page (var(--StatusBar1-top)),
+    the board's, the rectangle the coins cover (var(--board-left)), and the caption bar's height
+    (var(--caption-height)), for wide.css to place the page's own controls by them and to change a
+    control's size keeping an edge."""
+    properties = []
+    coins = [rect(widget) for _, cls, widget, parent in widgets if parent is not None and is_coin(cls, widget)]
+    left, top = min(x for x, _, _, _ in coins), min(y for _, y, _, _ in coins)
+    right, bottom = max(x + w for x, _, w, _ in coins), max(y + h for _, y, _, h in coins)
+    for name, value in (("left", left), ("top", top), ("width", right - left), ("height", bottom - top)):
+        properties.append(f"--board-{name}:{px(value)}")
+    for name, cls, widget, parent in widgets:
+        if parent is None or prop(widget, "geometry") is None or is_coin(cls, widget):
+            continue
+        for edge, value in zip(("left", "top", "width", "height"), rect(widget)):
+            properties.append(f"--{name}-{edge}:{px(value)}")
+    return f":root{{--caption-height:{px(CAPTION_HEIGHT)};" + ";".join(properties) + "}"
+
+
 def geometry_css(widgets, form_width):
-    rules = []
+    rules = [places_css(widgets)]
     for name, cls, widget, parent in widgets:
         if parent is None:
             rules.append(f"#{name}{{width:{px(rect(widget)[2])};height:{px(rect(widget)[3])}}}")
@@ -92,6 +122,25 @@ def colour(widget, name):
     node = prop(widget, name)
     return None if node is None else "#" + "".join(
         f"{int(node.find(c).text):02x}" for c in ("red", "green", "blue"))
+
+
+def css_name(role):
+    """A palette role's name in Qt as a CSS custom property's: 'WindowText' → 'window-text'."""
+    return re.sub(r"(?<!^)(?=[A-Z])", "-", role).lower()
+
+
+def look_css(palette, form):
+    """The desktop's palette (look/palette.h, given in TEXTS_JSON) as custom properties of the
+    page, var(--button) for the button face and var(--disabled-text) for a disabled text; the main
+    window's font, its family and its size in pixels (var(--font-family), var(--font-size)), as
+    its window description gives them; and the page's own colours that make_site.py also needs
+    (the title bar, the grey behind the window)."""
+    properties = [f"--{'disabled-' if colour['disabled'] else ''}{css_name(colour['role'])}:{colour['colour']}"
+                  for colour in palette]
+    family = prop(form, "font").find("family").text
+    properties += [f"--font-family:{json.dumps(family)}", f"--font-size:{px(int(prop(form, 'fontPixelHeight').text))}"]
+    properties += [f"--title-bar:{THEME_COLOUR}", f"--backdrop:{BACKGROUND_COLOUR}"]
+    return ":root{" + ";".join(properties) + "}"
 
 
 def colours_css(widgets):
@@ -121,8 +170,7 @@ def coin_buttons(widgets, data, language):
     """The coin buttons in cell order, each cell's front button then its back one, as HTML, named
     in the given language: only one of a cell's two is ever shown, so Tab and a screen reader go
     through the cells in order. Each cell is a cell of a grid, four to a row."""
-    coins = {name: widget for name, cls, widget, _ in widgets
-             if cls == "TBitBtn" and prop(widget, "glyphFile") is not None}
+    coins = {name: widget for name, cls, widget, _ in widgets if is_coin(cls, widget)}
     if len(coins) != data["buttonCount"]:
         sys.exit(f"forms/Unit1.ui: {len(coins)} coin buttons, the rules have {data['buttonCount']}")
     lines = []
@@ -309,7 +357,7 @@ def main():
     fields = {
         "coins": coin_buttons(widgets, data, start),
         "geometry": "\n".join([geometry_css(widgets, form_width), flag_css] + instructions_css),
-        "colours": colours_css(widgets),
+        "colours": "\n".join([look_css(data["palette"], widgets[0][2]), colours_css(widgets)]),
         "flags": flag_buttons,
         "dialogs": dialogs(languages),
         # What page.js switches between; the instructions texts stand in their dialogs already.
@@ -323,6 +371,10 @@ def main():
            for sheet in ("style", "wide", "narrow", "landscape")},
         "description": description,
         "theme_colour": THEME_COLOUR,
+        # A media query's bounds: a width or a height below one is a fraction of a pixel less.
+        "wide_from": px(form_width + SCROLL_BAR),
+        "narrow_below": px(form_width + SCROLL_BAR - 0.02),
+        "low_below": px(rect(widgets[0][2])[3] + CAPTION_HEIGHT - 0.02),
     }
     for code, language in languages.items():
         for key, value in language.items():

@@ -16,7 +16,7 @@ import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, vis
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
 assert.ok(process.env.HT_TEXTS, 'HT_TEXTS must name the texts the build wrote (texts.json)');
-const { languages: allTexts } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
+const { languages: allTexts, palette } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
 const { en: englishTexts, tr: turkishTexts } = allTexts;
 // The start position, the solution and where the window's controls lie, written by the desktop
 // build (tests/facts.cpp) from their homes.
@@ -1112,6 +1112,42 @@ describe('details', () => {
             assert.ok(ring.visible && ring.style === 'solid' && ring.width >= 2 && contrast >= 3,
                 `${flag}: ${JSON.stringify(ring)}, contrast ${contrast.toFixed(2)}`);
         }
+        await page.close();
+    });
+
+    test('the window, its controls and the instructions wear the desktop\'s palette', async () => {
+        // A role's colour for every colour group, as getComputedStyle gives it.
+        const colour = (role) => {
+            const { colour: hex } = palette.find((c) => c.role === role && !c.disabled);
+            return `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
+        };
+        const page = await open({ width: 1280, height: 800 });
+        const backgrounds = () => page.evaluate(() => Object.fromEntries(
+            ['Form1', 'BitBtn33', 'Memo1', 'Panel1', 'Form3'].map((id) => [id,
+                getComputedStyle(document.getElementById(id)).backgroundColor])));
+        // The answer line's background is the button face, as its window description's colorRole.
+        assert.deepEqual(await backgrounds(), { Form1: colour('Window'), BitBtn33: colour('Button'),
+            Memo1: colour('Button'), Panel1: colour('Button'), Form3: colour('Window') });
+        assert.equal(await page.$eval('#Form1', (f) => getComputedStyle(f).color), colour('WindowText'));
+        await clickControl(page, 'BitBtn34');
+        assert.equal(await page.$eval('#Form3 textarea', (t) => getComputedStyle(t).backgroundColor), colour('Base'));
+        await page.close();
+    });
+
+    test('the page\'s message over the board covers the board\'s width from its top-left coin', async () => {
+        const page = await open({ width: 1280, height: 800 });
+        const { message, coins } = await page.evaluate(() => {
+            const box = (e) => {
+                const { left, top, right } = e.getBoundingClientRect();
+                return { left, top, right };
+            };
+            document.getElementById('Message').hidden = false;
+            const shown = [...document.querySelectorAll('.coin:not([hidden])')].map(box);
+            return { message: box(document.getElementById('Message')),
+                coins: { left: Math.min(...shown.map((b) => b.left)), top: Math.min(...shown.map((b) => b.top)),
+                    right: Math.max(...shown.map((b) => b.right)) } };
+        });
+        assert.deepEqual([message.left, message.top, message.right], [coins.left, coins.top, coins.right]);
         await page.close();
     });
 
