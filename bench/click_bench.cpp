@@ -2,14 +2,14 @@
 // Measures one coin click through the real main window, with the repaint it causes, after a history of 0 to
 // 30,000 clicks.
 //
-// The answer line grows with every click and is laid out whole each time, so a click costs
-// more the longer a game goes on; the goal is that it costs no more than Qt's own text box
-// needs to show the same answer. Each benchmark case builds the windows as start-up does
-// (offscreen), plays H clicks quickly, then times single clicks: the click itself (the
-// handlers, the hidden fields, the answer line and the coins) plus the event processing that
-// lays out and repaints what the click changed, until the window's backing store is flushed.
+// The answer line grows with every click; the goal is that a click costs what it costs at the
+// start of a game, however long the game has gone on (the answer line lays out only the lines a
+// click changes). Each benchmark case builds the windows as start-up does (offscreen), plays H
+// clicks quickly, then times single clicks: the click itself (the mouse press and release on the
+// coin, the handlers, the hidden fields, the answer line and the coins) plus the event processing
+// that lays out and repaints what the click changed, until the window's backing store is flushed.
 // A paint counter on the answer line and the coin buttons proves that the repaint really ran
-// inside the timed interval. In the same run it times the bare Qt cost: setPlainText of the
+// inside the timed interval. In the same run it times what Qt's own text box would cost: setPlainText of the
 // same answer on a plain QPlainTextEdit shaped like the answer line, with its repaint.
 #include <benchmark/benchmark.h>
 
@@ -42,10 +42,8 @@ constexpr int kWarmUp = 20;
 // Each history is played this many times, in separate windows, and the table shows the median
 // of the runs' medians: another process on the machine can slow one run down.
 constexpr int kRuns = 3;
-// Goals: a click costs at most this many times the bare set of its answer plus the click at 0
-// clicks, and from 10,000 to 30,000 clicks (three times the text) it grows at most this much.
-constexpr double kOverQt = 1.3;
-constexpr double kLinearGrowth = 3.5;
+// The goal: a click costs at most this many times a click after 0 clicks.
+constexpr double kOverFirst = 1.3;
 // During the history, posted events are processed this often so the queue stays bounded
 // without paying for a repaint after every click.
 constexpr int kHistoryBatch = 500;
@@ -311,11 +309,11 @@ void printTable() {
                 "paints m/c", "late");
     bool allMet = base != nullptr;
     for (const Result& r : rows) {
-        // A click may cost what Qt needs to show its answer plus what a click costs anyway.
+        // A click may cost what the first click of a game costs, and a little more.
         char limit[32] = "-";
         char goal[16] = "-";
         if (base) {
-            const double most = kOverQt * (r.bareMedian + base->median);
+            const double most = kOverFirst * base->median;
             std::snprintf(limit, sizeof limit, "%.1f", most);
             std::snprintf(goal, sizeof goal, "%s", r.median <= most ? "met" : "MISSED");
             allMet = allMet && r.median <= most;
@@ -328,21 +326,11 @@ void printTable() {
     }
     std::printf(
         "\nbare set: setPlainText of the same answer on a plain QPlainTextEdit, with its repaint;\n"
-        "limit: %.1f x (bare set + the click at 0 clicks); paints m/c: paint events per click on the\n"
+        "limit: %.1f x the click at 0 clicks; paints m/c: paint events per click on the\n"
         "answer line / on the coin buttons; late: clicks whose repaint needed more than one round\n"
         "of event processing.\n",
-        kOverQt);
+        kOverFirst);
     if (base) std::printf("\nEvery click within its limit: %s.\n", allMet ? "met" : "MISSED");
-    const auto at = [&](long history) -> const Result* {
-        for (const Result& r : rows)
-            if (r.history == history) return &r;
-        return nullptr;
-    };
-    if (const Result* from = at(10000), *to = at(30000); from && to && from->median > 0) {
-        const double growth = to->median / from->median;
-        std::printf("From 10,000 to 30,000 clicks: %.2fx (at most linear, %.1fx): %s.\n", growth,
-                    kLinearGrowth, growth <= kLinearGrowth ? "met" : "MISSED");
-    }
 }
 
 }  // namespace
