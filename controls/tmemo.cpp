@@ -426,6 +426,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 QString TMemo::text() const {
+    if (document()->documentLayout() != layout_) return toPlainText();  // another document was set
     if (!textKnown_) {
         text_ = toPlainText();
         textKnown_ = true;
