@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// TAnnouncer: a notification a screen reader speaks each time it is shown.
+// TAnnouncer: notifications a screen reader speaks each time one is shown.
 #include "tannouncer.h"
 
 #include <QAccessibleWidget>
@@ -8,23 +8,31 @@
 
 namespace {
 
-class TAnnouncerAccessible : public QAccessibleWidget {
+class TAnnouncerNotificationAccessible : public QAccessibleWidget {
 public:
-    explicit TAnnouncerAccessible(TAnnouncer* announcer)
-        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    explicit TAnnouncerNotificationAccessible(TAnnouncerNotification* notification)
+        : QAccessibleWidget(notification, QAccessible::Notification) {}
 };
 
 }  // namespace
 
-TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
-    installAccessibleInterface<TAnnouncer, TAnnouncerAccessible>();
-    // Hidden until the first announcement: a screen reader speaks a notification as it appears.
+TAnnouncerNotification::TAnnouncerNotification(QWidget* parent) : QWidget(parent) {
+    installAccessibleInterface<TAnnouncerNotification, TAnnouncerNotificationAccessible>();
+    resize(0, 0);
+    // Hidden until its first sentence: a screen reader speaks a notification as it appears.
     setVisible(false);
 }
 
+TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
+    for (TAnnouncerNotification*& notification : notifications_)
+        notification = new TAnnouncerNotification(this);
+}
+
 void TAnnouncer::announce(const QString& sentence) {
-    setAccessibleName(sentence);
+    last_ = notifications_[next_];
+    next_ = (next_ + 1) % kNotifications;
+    last_->setAccessibleName(sentence);
     // Shown again even when the sentence repeats: the player pressed again and is told so.
-    setVisible(false);
-    setVisible(true);
+    last_->setVisible(false);
+    last_->setVisible(true);
 }

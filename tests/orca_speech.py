@@ -17,8 +17,11 @@
 # Each step waits (with a deadline) until its words have been spoken and Orca's focus is where
 # the step leaves it. Once all steps have run, each step's utterances (from its action to the
 # next step's) are checked: every expected phrase spoken exactly once, no sentence spoken twice,
-# and nothing of the step before told again late. HT_ORCA_STEP_SECONDS changes the deadline;
-# the logs are kept after a failure, or always with HT_ORCA_KEEP_LOG=1.
+# and nothing of the step before told again late. Orca's log also shows its queue of events: each
+# step is printed with the most events that waited there, and Orca 43 drops notifications (how
+# the game tells a press) while more than 50 wait, which it logs as a flood; the game's steps
+# must never flood it. HT_ORCA_STEP_SECONDS changes the deadline; the logs are kept after a
+# failure, or always with HT_ORCA_KEEP_LOG=1.
 import fcntl
 import json
 import os
@@ -87,6 +90,9 @@ class OrcaLog:
         self.utterances = []  # (text, is a key's echo)
         self.focus = None  # (role, name)
         self.voiced = False  # whether speech-dispatcher has been given something to speak
+        self.queued = 0  # the events waiting in Orca's queue
+        self.peak = 0  # the most that waited since the caller last set it
+        self.floods = 0  # the times Orca found its queue flooded
 
     def read(self):
         try:
@@ -106,9 +112,28 @@ class OrcaLog:
                 continue
             if "SPEECH DISPATCHER: Speaking" in line:
                 self.voiced = True
+            self.read_queue(line)
             focus = self.FOCUS.search(line)
             if focus:
                 self.focus = (focus.group(1), focus.group(2)) if focus.group(1) else None
+
+    PRUNED = re.compile(r"EVENT MANAGER: \d+ events pruned\. New size: (\d+)")
+
+    def read_queue(self, line):
+        # Orca's event manager logs each event it queues and takes, and the size of its queue
+        # after pruning it; "FLOOD?" (more than 50 waiting) and "DELUGE!" (more than 100) are
+        # when it starts dropping events that do not come from the focus.
+        if "EVENT MANAGER: Queueing " in line:
+            self.queued += 1
+            self.peak = max(self.peak, self.queued)
+        elif "EVENT MANAGER: Dequeued " in line:
+            self.queued -= 1
+        elif "EVENT MANAGER: FLOOD? Queue size" in line or "EVENT MANAGER: DELUGE! Queue size" in line:
+            self.floods += 1
+        else:
+            pruned = self.PRUNED.search(line)
+            if pruned:
+                self.queued = int(pruned.group(1))
 
 
 class Session:
@@ -301,12 +326,16 @@ class Player:
 
 
 class Step:
-    def __init__(self, what, act, expected, focus):
+    def __init__(self, what, act, expected, focus, may_repeat=None):
         self.what = what
         self.act = act  # player -> None
         self.expected = expected  # player -> phrases, taken before the action
         self.focus = focus  # player -> (role, name) after the action, or None to leave it be
+        self.may_repeat = may_repeat  # player -> phrases that may be heard more than once
         self.phrases = []
+        self.repeatable = []
+        self.queue_peak = 0  # the most events that waited in Orca's queue during the step
+        self.floods = 0  # the times Orca found its queue flooded during the step
         self.start = 0
         self.end = None
         self.problems = []
@@ -344,20 +373,58 @@ def keyboard_press(cell):
     ]
 
 
-def after_press(player, cell):
+def told_after(player, cells):
+    """What the game tells after each of the presses of cells, from the player's board."""
     # Worked out before the action on a copy, as the step's expected words are taken then.
     board = player.board.copy()
-    board.click(cell)
-    clicks = player.clicks + [cell]
-    heads = board.faces.count("H")
-    told = player.words["solved"] if heads == 0 else player.words["count"].format(count=heads)
+    clicks = list(player.clicks)
+    sentences = []
+    for cell in cells:
+        board.click(cell)
+        clicks.append(cell)
+        heads = board.faces.count("H")
+        told = player.words["solved"] if heads == 0 else player.words["count"].format(count=heads)
+        sentences.append(f"{len(clicks)}:" + ",".join(map(str, clicks)) + ". " + told)
+    return sentences
+
+
+def after_press(player, cell):
     # The pressed coin hides and the focus parks on the window, whose title Orca says first.
-    return [player.words["caption"], f"{len(clicks)}:" + ",".join(map(str, clicks)) + ". " + told]
+    return [player.words["caption"], *told_after(player, [cell])]
 
 
 def mouse_press(cell):
     return Step(f"click cell {cell}", lambda p: (p.click(FACTS.cell_centre(cell)), p.press_cell(cell)),
                 lambda p: after_press(p, cell), Player.on_window)
+
+
+def quick_mouse_presses(first, second):
+    """Two coins clicked one straight after the other, the second before Orca has told the first:
+    on a busy machine Orca tells a press late, and a player clicks on meanwhile. Each press is
+    told; the window's title, where each press parks the focus, may be said twice."""
+
+    def act(player):
+        for cell in (first, second):
+            player.click(FACTS.cell_centre(cell))
+            player.press_cell(cell)
+
+    return Step(f"click cells {first} and {second} at once", act, lambda p: told_after(p, [first, second]),
+                Player.on_window, may_repeat=lambda p: [p.words["caption"]])
+
+
+def presses_that_do_not_win(count):
+    """count cells to click from the start position, in cell order round and round, passing over
+    a cell whose press would solve the board (a solved board covers the coins)."""
+    board, cells = FACTS.board(), []
+    cell = 0
+    while len(cells) < count:
+        cell = cell % len(board.faces) + 1
+        after = board.copy()
+        after.click(cell)
+        if after.heads():
+            board = after
+            cells.append(cell)
+    return cells
 
 
 def reset_told(player):
@@ -440,6 +507,8 @@ def instructions_steps(by_mouse):
     ]
 
 
+MOUSE_RUN = presses_that_do_not_win(24)  # played from the start position, after Reset
+
 # Orca's commands (read title, read status bar) are one key pressed once or twice; two of them
 # are kept apart by another key, so that Orca does not count them as one double press.
 STEPS = [
@@ -471,6 +540,8 @@ STEPS = [
     flag_step(TURKISH, by_mouse=True),
     flag_step(ENGLISH, by_mouse=True),
     reset_step(by_mouse=True),
+    # 24 presses by mouse, two at a time, each told.
+    *[quick_mouse_presses(*MOUSE_RUN[n:n + 2]) for n in range(0, len(MOUSE_RUN), 2)],
     *instructions_steps(by_mouse=True),
     read_status_bar(),
 ]
@@ -483,7 +554,8 @@ def check(step, utterances, previous):
         times = sum(phrase in text for text in sentences)
         if times != 1:
             step.problems.append(f"'{phrase}' spoken {times} times")
-    repeated = sorted({text for text in sentences if sentences.count(text) > 1})
+    repeated = sorted({text for text in sentences if sentences.count(text) > 1
+                       and not any(phrase in text for phrase in step.repeatable)})
     if repeated:
         step.problems.append(f"spoken twice: {repeated}")
     if previous:
@@ -524,7 +596,10 @@ def play(make_session, steps, program, review=None, focus_stays=True):
         log = session.log
         for step in steps:
             step.phrases = step.expected(player)
+            step.repeatable = step.may_repeat(player) if step.may_repeat else []
             step.start = 0 if step.act is None else len(log.utterances)
+            log.peak = log.queued
+            floods = log.floods
             player.step = step
             try:
                 if step.act:
@@ -538,6 +613,8 @@ def play(make_session, steps, program, review=None, focus_stays=True):
             except AssertionError as error:
                 step.problems.append(str(error))
             step.end = len(log.utterances)
+            step.queue_peak = log.peak
+            step.floods = log.floods - floods
     finally:
         if session:
             status = session.close()
@@ -550,7 +627,7 @@ def play(make_session, steps, program, review=None, focus_stays=True):
             check(step, heard, steps[number - 1] if number else None)
             if review:
                 review(step, heard)
-        print(f"step: {step.what}")
+        print(f"step: {step.what} (Orca's queue held at most {step.queue_peak} events)")
         print("    Orca: " + " ".join(f"'{text}'" for text, _ in heard))
         if step.problems:
             failures += 1
@@ -565,8 +642,17 @@ def play(make_session, steps, program, review=None, focus_stays=True):
     return 0
 
 
+def review(step, heard):
+    if step.floods:
+        step.problems.append(f"Orca's queue flooded ({step.queue_peak} events waited): it drops notifications then")
+
+
 def main():
-    return play(lambda: Session(sys.argv[1]), STEPS, "the game")
+    status = play(lambda: Session(sys.argv[1]), STEPS, "the game", review)
+    if not any(step.queue_peak for step in STEPS):
+        print("FAIL Orca's log showed no event queued: has its log changed? The flood check saw nothing")
+        return 1
+    return status
 
 
 if __name__ == "__main__":

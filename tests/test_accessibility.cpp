@@ -13,6 +13,7 @@
 #include "formfixture.h"
 #include "language.h"
 #include "puzzle/board.h"
+#include "tannouncer.h"
 
 namespace {
 
@@ -35,15 +36,19 @@ void pressThroughAccessibility(QObject* control) {
 
 const QList<int> kSolvingCells = facts::solution();
 
-// Counts the times a widget is shown: a screen reader speaks a notification as it appears.
+// The announcer's notifications in the order they are shown: a screen reader speaks a
+// notification as it appears.
 class ShowCounter : public QObject {
 public:
-    explicit ShowCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int shown = 0;
+    explicit ShowCounter(TAnnouncer* announcer) {
+        for (QWidget* notification : announcer->findChildren<TAnnouncerNotification*>())
+            notification->installEventFilter(this);
+    }
+    QList<QWidget*> shown;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) ++shown;
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show) shown.append(static_cast<QWidget*>(object));
         return false;
     }
 };
@@ -223,13 +228,52 @@ private slots:
         ShowCounter counter(Form1->Announcer1);
         play(script);
         QCOMPARE(Form1->Announcer1->announcement(), announcement);
-        QCOMPARE(counter.shown, announcements);
-        QAccessibleInterface* announcer = accessible(Form1->Announcer1);
-        QCOMPARE(announcer->role(), QAccessible::Notification);
-        QCOMPARE(announcer->text(QAccessible::Name), announcement);
+        QCOMPARE(counter.shown.size(), announcements);
         // Never in the player's way: it takes no focus and covers nothing.
         QCOMPARE(Form1->Announcer1->focusPolicy(), Qt::NoFocus);
         QVERIFY(Form1->Announcer1->size().isEmpty());
+        if (counter.shown.isEmpty()) return;
+        QWidget* told = counter.shown.back();
+        QAccessibleInterface* notification = accessible(told);
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name), announcement);
+        QVERIFY(told->isVisible());
+        QCOMPARE(told->focusPolicy(), Qt::NoFocus);
+        QVERIFY(told->size().isEmpty());
+    }
+
+    // A screen reader reads a notification's name when it comes to the "shown" event, which can be
+    // after the next presses: each of the last three sentences is still there, at its own
+    // notification, to be read.
+    void theLastSentencesWaitToBeRead_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("waiting");  // the last three sentences, oldest first
+        const QString count = qText(texts::english.headsShown);
+        QTest::newRow("two presses") << "c5 k2"
+                                     << QStringList{QStringLiteral("1:5. ") + count.arg(8),
+                                                    QStringLiteral("2:5,2. ") + count.arg(9)};
+        QTest::newRow("three presses")
+            << "c5 k2 c4"
+            << QStringList{QStringLiteral("1:5. ") + count.arg(8), QStringLiteral("2:5,2. ") + count.arg(9),
+                           QStringLiteral("3:5,2,4. ") + count.arg(10)};
+        QTest::newRow("a press, the board key, a flag and Reset")
+            << "c5 c4 F2 tr reset"
+            << QStringList{QStringLiteral("Heads: 1, 3, 5, 7, 8, 9, 12, 14, 15"), QString::fromUtf8("Türkçe"),
+                           QStringLiteral("0:. ") + qText(texts::turkish.headsShown).arg(9)};
+    }
+    void theLastSentencesWaitToBeRead() {
+        QFETCH(QString, script);
+        QFETCH(QStringList, waiting);
+        ShowCounter counter(Form1->Announcer1);
+        play(script);
+        const QList<QWidget*> last = counter.shown.mid(counter.shown.size() - waiting.size());
+        QStringList names;
+        for (QWidget* notification : last) {
+            QVERIFY2(last.count(notification) == 1, "one notification carries two of the last sentences");
+            QVERIFY(notification->isVisible());
+            names.append(accessible(notification)->text(QAccessible::Name));
+        }
+        QCOMPARE(names, waiting);
     }
 
     // A screen reader reads the title from the window and the credit line from the status bar.
