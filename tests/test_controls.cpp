@@ -178,20 +178,22 @@ private slots:
         QVERIFY(!memo->paintsItsOwnLines());
     }
 
-    void memoPaintsItsOwnLinesAsQtWould_data() {
-        QTest::addColumn<bool>("answers");
-        QTest::newRow("a game's answer line") << true;
-        QTest::newRow("a player's words") << false;
+    void memoFollowsEachChangeAsAFreshBoxWould_data() {
+        QTest::addColumn<QStringList>("pieces");  // the text is made of these
+        QTest::newRow("answer lines") << QStringList{"1", "12", ",", "7", ":", "16,"};
+        QTest::newRow("words") << QStringList{"coin ", "tails ", " ", "turns", "x", "12,3", "çok "};
+        QTest::newRow("words and line breaks")
+            << QStringList{"coin ", "tails ", "\n", " ", "turns", "x", "12,3"};
     }
-    void memoPaintsItsOwnLinesAsQtWould() {
-        // After each change like a game's (count at the front, cells at the end) or a player's
-        // (anywhere, sometimes several before a paint), the box painted from its own lines looks
-        // exactly as painted from Qt's layout of the whole paragraph, and scrolls as far.
-        QFETCH(bool, answers);
-        std::mt19937 random(answers ? 5 : 6);
-        const QStringList pieces =
-            answers ? QStringList{"1", "12", ",", "7", "16,", "9,"}
-                    : QStringList{"coin ", "tails ", " ", "turns", "x", "12,3", "\u00e7ok "};
+    void memoFollowsEachChangeAsAFreshBoxWould() {
+        // Changes like a game's (count at the front, cells at the end) and like a player's
+        // (anywhere), sometimes several before a paint, with the focus elsewhere as in play. Each
+        // time the box is compared with a box that gets the same text from scratch: the same
+        // lines and scroll range, and, while it paints its own lines, pixel for pixel what Qt's
+        // layout of the whole paragraph paints.
+        QFETCH(QStringList, pieces);
+        const bool paragraphs = pieces.contains(QStringLiteral("\n"));
+        std::mt19937 random(3);
         auto randomText = [&](int n) {
             QString t;
             for (int i = 0; i < n; ++i) t += pieces.at(int(random() % pieces.size()));
@@ -202,80 +204,14 @@ private slots:
         auto* coin = new QPushButton(QStringLiteral("coin"), &window);
         memo->setFrameShape(QFrame::NoFrame);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        memo->setGeometry(0, 0, 221, 42);
-        coin->setGeometry(0, 50, 60, 20);
+        memo->setGeometry(0, 0, 160, 60);
+        coin->setGeometry(0, 70, 60, 20);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         coin->setFocus();
-        int count = 0;
-        QString cells = randomText(40);
-        auto answer = [&] { return QString::number(count) + QLatin1Char(':') + cells; };
-        memo->setText(answer());
-        int ownPaints = 0;
-        for (int round = 0; round < 400; ++round) {
-            if (answers) {
-                ++count;
-                memo->setText(answer());
-                cells += QLatin1Char(',') + QString::number(random() % 16 + 1);
-                memo->setText(answer());
-            } else {
-                QString text = memo->text();
-                const int at = int(random() % (text.size() + 1));
-                text.replace(at, std::min<qsizetype>(text.size() - at, random() % 6),
-                             randomText(int(random() % 3)));
-                memo->setText(text);
-            }
-            if (random() % 3 == 0) continue;
-            QApplication::processEvents();
-            if (!memo->paintsItsOwnLines()) continue;
-            ++ownPaints;
-            const QImage own = memo->viewport()->grab().toImage();
-            const int maximum = memo->verticalScrollBar()->maximum();
-            const int page = memo->verticalScrollBar()->pageStep();
-            const int lineCount = memo->document()->lineCount();
-            // The same box once Qt has laid the paragraph out, and a fresh box that Qt's view
-            // laid out and scrolled from the start, as any box with the focus is.
-            memo->document()->documentLayout()->blockBoundingRect(memo->document()->firstBlock());
-            QVERIFY(!memo->paintsItsOwnLines());
-            QVERIFY2(memo->viewport()->grab().toImage() == own, qPrintable(memo->text()));
-            TMemo fresh;
-            fresh.setFrameShape(QFrame::NoFrame);
-            fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            fresh.resize(memo->size());
-            fresh.show();
-            fresh.setText(memo->text());
-            QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-            QCOMPARE(fresh.document()->lineCount(), lineCount);
-            QCOMPARE(fresh.verticalScrollBar()->maximum(), maximum);
-            QCOMPARE(fresh.verticalScrollBar()->pageStep(), page);
-        }
-        QVERIFY(ownPaints > 100);
-    }
-
-    void memoLaysOutAChangedTextAsAFreshOne_data() {
-        QTest::addColumn<bool>("answers");
-        QTest::newRow("answer lines") << true;
-        QTest::newRow("words and line breaks") << false;
-    }
-    void memoLaysOutAChangedTextAsAFreshOne() {
-        // Changes like a game's (count at the front, cells at the end) and like a player's
-        // (anywhere), sometimes several before a paint, each compared with a text box that
-        // gets the same text from scratch.
-        QFETCH(bool, answers);
-        std::mt19937 random(answers ? 3 : 4);
-        const QStringList pieces = answers ? QStringList{"1", "12", ",", "7", ":", "16,"}
-                                           : QStringList{"coin ", "tails ", "\n", " ", "turns", "x", "12,3"};
-        auto randomText = [&](int n) {
-            QString t;
-            for (int i = 0; i < n; ++i) t += pieces.at(int(random() % pieces.size()));
-            return t;
-        };
-        TMemo memo;
-        memo.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        memo.resize(160, 60);
-        memo.show();
         QString text = randomText(300);
-        memo.setText(text);
+        memo->setText(text);
+        int ownPaints = 0;
         for (int round = 0; round < 300; ++round) {
             const int size = int(text.size());
             const int at = int(random() % (size + 1));
@@ -294,17 +230,35 @@ private slots:
                 text.insert(at, randomText(1));
                 break;
             }
-            memo.setText(text);
+            memo->setText(text);
             if (random() % 2) continue;
             QApplication::processEvents();
-            TMemo fresh;
+            QCOMPARE(memo->text(), text);
+            const int maximum = memo->verticalScrollBar()->maximum();
+            const int page = memo->verticalScrollBar()->pageStep();
+            if (memo->paintsItsOwnLines()) {
+                ++ownPaints;
+                const QImage own = memo->viewport()->grab().toImage();
+                memo->document()->documentLayout()->blockBoundingRect(memo->document()->firstBlock());
+                QVERIFY(!memo->paintsItsOwnLines());
+                QVERIFY2(memo->viewport()->grab().toImage() == own, qPrintable(text));
+            }
+            TMemo fresh;  // laid out by Qt's view, as a box with the focus is
+            fresh.setFrameShape(QFrame::NoFrame);
             fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            fresh.resize(memo.size());
+            fresh.resize(memo->size());
             fresh.show();
             fresh.setText(text);
-            QCOMPARE(memo.text(), text);
-            QCOMPARE(lineStarts(memo), lineStarts(fresh));
+            QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+            QCOMPARE(lineStarts(*memo), lineStarts(fresh));
+            if (paragraphs) continue;
+            // Qt's view counts a paragraph it has not laid out yet as one line, so only the
+            // scroll range of one paragraph is exact.
+            QCOMPARE(maximum, fresh.verticalScrollBar()->maximum());
+            QCOMPARE(page, fresh.verticalScrollBar()->pageStep());
         }
+        // One paragraph of left-to-right text is painted from the box's own lines most of the time.
+        if (!paragraphs) QVERIFY(ownPaints > 100);
     }
 
     void memoBreaksBetweenWordsAndNumbers_data() {
