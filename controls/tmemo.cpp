@@ -422,7 +422,7 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     doc->setDocumentMargin(1);
     doc->setDefaultFont(font());  // as Qt's own document had it; later changes reach it anyway
     setDocument(doc);
-    connect(doc, &QTextDocument::contentsChange, this, [this] { textKnown_ = false; });
+    connect(doc, &QTextDocument::contentsChange, this, [this] { textKnown_ = textAsIs_ = false; });
 }
 
 QString TMemo::text() const {
@@ -447,7 +447,9 @@ void TMemo::setText(const QString& text) {
     // laying it out: the document layout lays a changed block out at once (setPlainText, twice)
     // unless the change reaches past the block, which the layout makes every change do. The new
     // part goes in after the old one, which is then removed, so that a caret at the start stays.
-    const bool asIs = plainAsIs(old);
+    // Whether the document holds the old text character for character: known after a text set
+    // here, looked for in the whole text otherwise.
+    const bool asIs = textAsIs_ || plainAsIs(old);
     const qsizetype same = asIs ? commonStart(old, text) : 0;
     qsizetype sameEnd = asIs ? commonEnd(old, text, same) : 0;
     // Something of the old text is replaced, so that the new part never goes in at the caret.
@@ -469,7 +471,7 @@ void TMemo::setText(const QString& text) {
     if (textCursor().position() != 0) setTextCursor(QTextCursor(doc));
     if (asIs && plainAsIs(middle)) {
         text_ = text;
-        textKnown_ = true;
+        textKnown_ = textAsIs_ = true;
     }
 }
 

@@ -56,7 +56,8 @@ private:
     class Layout;
     Layout* layout_;
     // The text as toPlainText() gives it, while known; set whole by setText, forgotten by any
-    // other edit.
+    // other edit. textAsIs_: the document holds it character for character, as set.
     mutable QString text_;
     mutable bool textKnown_ = false;
+    bool textAsIs_ = false;
 };
