@@ -35,7 +35,9 @@ class DomTextField : public puzzle::TextField {
 public:
     // `onChange` runs before a setter returns, and only when the value really changed.
     DomTextField(val control, std::function<void()> onChange = {})
-        : control_(std::move(control)), onChange_(std::move(onChange)) {
+        : control_(std::move(control)),
+          onChange_(std::move(onChange)),
+          splices_(control_["splice"].typeOf().as<std::string>() == "function") {
         resync();
     }
 
@@ -58,6 +60,13 @@ public:
             ++tail;
         const std::string middle(text.substr(head, text.size() - head - tail));
         const int shownLength = shown_["length"].as<int>();
+        if (splices_) {
+            control_.call<void>("splice", static_cast<int>(head), shownLength - static_cast<int>(tail), middle);
+            text_ = text;
+            shown_ = control_["value"];
+            if (onChange_) onChange_();
+            return;
+        }
         val next =
             shown_.call<val>("slice", 0, static_cast<int>(head))
                 .call<val>("concat", middle, shown_.call<val>("slice", shownLength - static_cast<int>(tail)));
@@ -84,6 +93,10 @@ private:
 
     val control_;
     std::function<void()> onChange_;
+    // The answer line takes the changed part itself (splice(start, end, text), as page.js's
+    // AnswerLine does), so that only its blocks that hold that part are laid out again; a text
+    // box takes a whole new value.
+    bool splices_;
     // The control's value when text_ was last taken from it or written to it.
     mutable val shown_ = val::undefined();
     mutable std::string text_;

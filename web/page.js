@@ -11,9 +11,250 @@ const byId = (id) => document.getElementById(id);
 // by name, each with the coin buttons' spoken names (texts-json writes them from the desktop's
 // texts library and puzzle/).
 const { languages: texts, boardKey } = JSON.parse(byId('texts').textContent);
+// The answer line: an editable text of any length that a click changes at its two ends (the count
+// at the start, the cells appended at the end). Chromium lays out a text field whole whenever its
+// value changes, which would make a click's cost grow with the game; so the answer line is an
+// editable element (role textbox) whose text is held in blocks of about CHUNK characters, each
+// starting where a line of the one wrapped paragraph starts anyway. A click then lays out only
+// its first and last block. The element's `value` is the text without any block boundaries: what
+// the rules read and write, what Copy and the saved game take, and what a copied selection holds.
+const CHUNK = 1000;
+class AnswerLine {
+    constructor(element) {
+        this.element = element;
+        this.text = '';
+        // Each block with the place its last line ends ({ height, right } in its own pixels) when
+        // its end was made a block boundary; a block whose last line still ends there may keep it.
+        this.ends = new WeakMap();
+        this.changed = Infinity;  // the first block changed since the boundaries were checked
+        Object.defineProperty(element, 'value', {
+            get: () => this.text,
+            set: (text) => { this.replace(0, this.text.length, String(text)); },
+        });
+        element.splice = (start, end, middle) => this.replace(start, end, middle);
+        element.addEventListener('input', () => this.read());
+        for (const type of ['copy', 'cut']) element.addEventListener(type, (event) => this.copySelection(event));
+        element.addEventListener('dragstart', (event) => {
+            const text = this.selected();
+            if (text !== null) event.dataTransfer.setData('text/plain', text);
+        });
+        // A new width, zoom or font moves every line end.
+        new ResizeObserver(() => this.rebreak(0)).observe(element, { box: 'device-pixel-content-box' });
+        document.fonts.addEventListener('loadingdone', () => this.rebreak(0));
+    }
+
+    blocks() { return this.element.children; }
+
+    // Replaces text[start, end) with `middle`, changing only the blocks that hold that part.
+    replace(start, end, middle) {
+        const whole = start === 0 && end === this.text.length;
+        this.text = this.text.slice(0, start) + middle + this.text.slice(end);
+        const blocks = this.blocks();
+        if (whole || blocks.length === 0) {
+            // Made blocks by settle().
+            this.element.replaceChildren(...(this.text ? [this.block(this.text)] : []));
+            this.changed = Infinity;
+            return;
+        }
+        // The block holding `start` (the one before when it lies on a boundary, unless that is the
+        // first), and the block holding `end`.
+        let first = 0, offset = 0;
+        while (first < blocks.length - 1 && offset + blocks[first].firstChild.length < start) {
+            offset += blocks[first].firstChild.length;
+            ++first;
+        }
+        let last = first, lastOffset = offset;
+        while (last < blocks.length - 1 && lastOffset + blocks[last].firstChild.length < end) {
+            lastOffset += blocks[last].firstChild.length;
+            ++last;
+        }
+        const node = blocks[first].firstChild;
+        if (last > first) {
+            // Across blocks (a player's edit, a new game): the blocks between become one.
+            let joined = '';
+            for (let index = first + 1; index <= last; ++index) joined += blocks[first + 1].firstChild.data, blocks[first + 1].remove();
+            node.appendData(joined);
+        }
+        node.replaceData(start - offset, end - start, middle);
+        if (node.length === 0) blocks[first].remove();
+        this.changed = Math.min(this.changed, first);
+    }
+
+    block(text) {
+        const block = document.createElement('div');
+        block.textContent = text;
+        return block;
+    }
+
+    // Where the last line of a block ends, in its own pixels.
+    lastLineEnd(block) {
+        const node = block.firstChild;
+        const range = document.createRange();
+        range.setStart(node, node.length - 1);
+        range.setEnd(node, node.length);
+        const box = block.getBoundingClientRect();
+        const end = range.getBoundingClientRect();
+        return { height: box.height, right: end.right - box.left };
+    }
+
+    // After a change, before the frame: a changed block that is not the last keeps its boundary
+    // only if its last line still ends where it did; otherwise every line end from it on is laid
+    // out again. A last block grown past CHUNK gives its last line to a new block.
+    settle() {
+        const blocks = this.blocks();
+        const changed = this.changed;
+        this.changed = Infinity;
+        if (changed < blocks.length - 1) {
+            const block = blocks[changed];
+            const was = this.ends.get(block);
+            const now = this.lastLineEnd(block);
+            if (!was || Math.abs(was.height - now.height) > 0.01 || Math.abs(was.right - now.right) > 0.01) {
+                this.rebreak(changed);
+                return;
+            }
+        }
+        const last = blocks[blocks.length - 1];
+        if (!last) return;
+        if (last.firstChild.length > 2 * CHUNK) {
+            this.rebreak(blocks.length - 1);
+        } else if (last.firstChild.length > CHUNK) {
+            const start = this.lastLineStart(last.firstChild, 0, last.firstChild.length - 1);
+            if (start > 0) this.splitAt(last, [start]);
+        }
+    }
+
+    // The first character of the line that holds character `at` of `node`, searched from `from`
+    // on; the line start must not follow a line feed (a block ending in one would add a line).
+    lastLineStart(node, from, at) {
+        const range = document.createRange();
+        const top = (index) => {
+            range.setStart(node, index);
+            range.setEnd(node, index + 1);
+            return range.getBoundingClientRect().top;
+        };
+        if (node.data[at] === '\n') return -1;
+        let low = Math.max(from, node.data.lastIndexOf('\n', at) + 1), high = at;
+        const line = top(at);
+        // The first index of [low, high] on the line of `at` (tops grow with the line).
+        while (low < high) {
+            const middle = (low + high) >> 1;
+            if (top(middle) >= line - 0.5) high = middle; else low = middle + 1;
+        }
+        const inPair = /[\udc00-\udfff]/.test(node.data[low]);
+        return low > from && node.data[low - 1] !== '\n' && !inPair ? low : -1;
+    }
+
+    // Splits a block's text at the offsets given (ascending), each the start of one of its lines.
+    splitAt(block, offsets) {
+        const pieces = [];
+        let node = block.firstChild;
+        for (let index = offsets.length - 1; index >= 0; --index) pieces.unshift(node.splitText(offsets[index]));
+        const blocks = pieces.map((piece) => {
+            const next = document.createElement('div');
+            next.append(piece);
+            return next;
+        });
+        block.after(...blocks);
+        // Each boundary's place, measured once the blocks are laid out.
+        for (const done of [block, ...blocks.slice(0, -1)]) this.ends.set(done, this.lastLineEnd(done));
+    }
+
+    // Lays out the line ends again from block `from` on: its text and the rest become one block,
+    // then blocks of about CHUNK characters, each ending where one of its lines ends.
+    rebreak(from) {
+        const blocks = this.blocks();
+        this.changed = Infinity;
+        if (from >= blocks.length) return;
+        let rest = '';
+        while (blocks.length > from + 1) rest += blocks[from + 1].firstChild.data, blocks[from + 1].remove();
+        const block = blocks[from];
+        const node = block.firstChild;
+        node.appendData(rest);
+        const offsets = [];
+        for (let at = CHUNK; at < node.length - CHUNK / 2; at += CHUNK) {
+            const start = this.lastLineStart(node, offsets.at(-1) ?? 0, at);
+            if (start > 0) offsets.push(start);
+        }
+        if (offsets.length) this.splitAt(block, offsets);
+    }
+
+    // The player's edit: the text is read back from the blocks; anything but a block holding one
+    // text (a line break the browser inserted, blocks merged or emptied) is made blocks again.
+    read() {
+        const blocks = [...this.element.childNodes];
+        const plain = blocks.every((block) => block.nodeName === 'DIV' && block.childNodes.length === 1
+            && block.firstChild.nodeType === Node.TEXT_NODE && block.firstChild.length > 0);
+        if (plain) {
+            this.text = blocks.map((block) => block.firstChild.data).join('');
+            this.changed = 0;
+            this.settle();
+            return;
+        }
+        const caret = this.offsetOf(getSelection().focusNode, getSelection().focusOffset);
+        this.text = this.textOf(this.element);
+        this.element.replaceChildren(...(this.text ? [this.block(this.text)] : []));
+        this.rebreak(0);
+        if (caret !== null && this.element.contains(document.activeElement)) this.placeCaret(caret);
+    }
+
+    // An element's text as the player sees it: a line break is a line feed, a block boundary
+    // nothing.
+    textOf(node) {
+        if (node.nodeType === Node.TEXT_NODE) return node.data;
+        if (node.nodeName === 'BR') return node === node.parentNode.lastChild && node.parentNode !== this.element ? '' : '\n';
+        return [...node.childNodes].map((child) => this.textOf(child)).join('');
+    }
+
+    // The place in the text of a point in the element (null if outside it).
+    offsetOf(container, offset) {
+        if (!container || !this.element.contains(container)) return null;
+        const range = document.createRange();
+        range.selectNodeContents(this.element);
+        range.setEnd(container, offset);
+        return this.textOf(range.cloneContents()).length;
+    }
+
+    placeCaret(at) {
+        for (const block of this.blocks()) {
+            const node = block.firstChild;
+            if (at <= node.length) {
+                getSelection().collapse(node, at);
+                return;
+            }
+            at -= node.length;
+        }
+    }
+
+    // The text of the selection in the answer line, or null if it is not in it.
+    selected() {
+        const selection = getSelection();
+        if (selection.rangeCount === 0 || selection.isCollapsed) return null;
+        const range = selection.getRangeAt(0);
+        const start = this.offsetOf(range.startContainer, range.startOffset);
+        const end = this.offsetOf(range.endContainer, range.endOffset);
+        return start === null || end === null ? null : this.text.slice(start, end);
+    }
+
+    copySelection(event) {
+        const text = this.selected();
+        if (text === null) return;
+        event.clipboardData.setData('text/plain', text);
+        event.preventDefault();
+        if (event.type === 'cut') document.execCommand('delete');
+    }
+
+    selectAll() {
+        this.element.focus();
+        getSelection().selectAllChildren(this.element);
+    }
+}
+
 const board = byId('Board');
 const panel = byId('Panel1');
 const memo = byId('Memo1');
+const answerLine = new AnswerLine(memo);
+// The label of a text box puts the focus in it.
+byId('Label3').addEventListener('click', () => memo.focus());
 const announce = byId('Announce');
 const message = byId('Message');
 const copy = byId('Copy');
@@ -138,6 +379,7 @@ function pressCoin(button) {
 // the page: the answer line and how many coins show heads, or the win (also once the game has
 // loaded, where a screen reader said the page was loading).
 function afterMove() {
+    answerLine.settle();
     memo.scrollTop = memo.scrollHeight;
     say(game.toldAfterMove(shownLanguage()));
     coverBoard(!panel.hidden);
@@ -209,6 +451,7 @@ document.addEventListener('visibilitychange', () => { if (document.hidden) saveG
 // What a loaded page shows before anything is put back, whatever the browser refilled.
 function clearFields() {
     for (const field of document.querySelectorAll('input, textarea')) field.value = field.defaultValue;
+    memo.value = '';
 }
 
 // The saved state if it has every field and a language the page has; undefined if there is none
@@ -258,7 +501,7 @@ copy.addEventListener('click', async () => {
     try {
         await navigator.clipboard.writeText(memo.value);
     } catch {
-        memo.select();
+        answerLine.selectAll();
         state = 'copyFailed';
     }
     copy.dataset.state = state;
