@@ -11,18 +11,35 @@ const byId = (id) => document.getElementById(id);
 // by name, each with the coin buttons' spoken names (texts-json writes them from the desktop's
 // texts library and puzzle/).
 const { languages: texts, boardKey } = JSON.parse(byId('texts').textContent);
+// A hidden field of the game (the click count, the answer sequence): an element whose text the
+// page holds as its `value`, starting as its data-value; the rules change it by splice(start,
+// end, text), which costs what the change is long, not what the text is.
+function holdText(element) {
+    let text = element.dataset.value ?? '';
+    Object.defineProperty(element, 'value', {
+        get: () => text,
+        set: (value) => { text = String(value); },
+    });
+    element.splice = (start, end, middle) => { text = text.slice(0, start) + middle + text.slice(end); };
+}
+
 // The answer line: an editable text of any length that a click changes at its two ends (the count
 // at the start, the cells appended at the end). Chromium lays out a text field whole whenever its
 // value changes, which would make a click's cost grow with the game; so the answer line is an
 // editable element (role textbox) whose text is held in blocks of about CHUNK characters, each
-// starting where a line of the one wrapped paragraph starts anyway. A click then lays out only
-// its first and last block. The element's `value` is the text without any block boundaries: what
+// starting where a line of the one wrapped paragraph starts anyway, and each an inline box of the
+// line's width (style.css), so that a screen reader reads one text. A click then lays out only
+// its first and last block, which are kept to about EDGE characters: the count's first lines,
+// and the newest cells, whose older lines join the block before. The element's `value` is the text without any block boundaries: what
 // the rules read and write, what Copy and the saved game take, and what a copied selection holds.
-const CHUNK = 1000;
+const CHUNK = 8000;
+const EDGE = 200;
 class AnswerLine {
     constructor(element) {
         this.element = element;
         this.text = '';
+        // One range for every measurement: each live range costs every later change of the page.
+        this.range = document.createRange();
         // Each block with the place its last line ends ({ height, right } in its own pixels) when
         // its end was made a block boundary; a block whose last line still ends there may keep it.
         this.ends = new WeakMap();
@@ -32,6 +49,7 @@ class AnswerLine {
             set: (text) => { this.replace(0, this.text.length, String(text)); },
         });
         element.splice = (start, end, middle) => this.replace(start, end, middle);
+        element.addEventListener('beforeinput', (event) => this.crossBoundary(event));
         element.addEventListener('input', () => this.read());
         for (const type of ['copy', 'cut']) element.addEventListener(type, (event) => this.copySelection(event));
         element.addEventListener('dragstart', (event) => {
@@ -51,7 +69,7 @@ class AnswerLine {
         this.text = this.text.slice(0, start) + middle + this.text.slice(end);
         const blocks = this.blocks();
         if (whole || blocks.length === 0) {
-            // Made blocks by settle().
+            // settle() splits it into blocks.
             this.element.replaceChildren(...(this.text ? [this.block(this.text)] : []));
             this.changed = Infinity;
             return;
@@ -72,7 +90,8 @@ class AnswerLine {
         if (last > first) {
             // Across blocks (a player's edit, a new game): the blocks between become one.
             let joined = '';
-            for (let index = first + 1; index <= last; ++index) joined += blocks[first + 1].firstChild.data, blocks[first + 1].remove();
+            for (let merged = first + 1; merged <= last; ++merged) joined += blocks[merged].firstChild.data;
+            for (let merged = first + 1; merged <= last; ++merged) blocks[first + 1].remove();
             node.appendData(joined);
         }
         node.replaceData(start - offset, end - start, middle);
@@ -89,17 +108,18 @@ class AnswerLine {
     // Where the last line of a block ends, in its own pixels.
     lastLineEnd(block) {
         const node = block.firstChild;
-        const range = document.createRange();
-        range.setStart(node, node.length - 1);
-        range.setEnd(node, node.length);
+        this.range.setStart(node, node.length - 1);
+        this.range.setEnd(node, node.length);
         const box = block.getBoundingClientRect();
-        const end = range.getBoundingClientRect();
+        const end = this.range.getBoundingClientRect();
+        this.range.collapse();
         return { height: box.height, right: end.right - box.left };
     }
 
     // After a change, before the frame: a changed block that is not the last keeps its boundary
     // only if its last line still ends where it did; otherwise every line end from it on is laid
-    // out again. A last block grown past CHUNK gives its last line to a new block.
+    // out again. A last block grown past EDGE gives all but its last line to the block before (or
+    // to a new block, when that one is the first or has CHUNK characters).
     settle() {
         const blocks = this.blocks();
         const changed = this.changed;
@@ -115,22 +135,30 @@ class AnswerLine {
         }
         const last = blocks[blocks.length - 1];
         if (!last) return;
-        if (last.firstChild.length > 2 * CHUNK) {
+        const node = last.firstChild;
+        if (node.length > 2 * CHUNK) {
             this.rebreak(blocks.length - 1);
-        } else if (last.firstChild.length > CHUNK) {
-            const start = this.lastLineStart(last.firstChild, 0, last.firstChild.length - 1);
-            if (start > 0) this.splitAt(last, [start]);
+        } else if (node.length > EDGE) {
+            const start = this.lastLineStart(node, 0, node.length - 1);
+            if (start <= 0) return;
+            const before = blocks.length > 2 ? blocks[blocks.length - 2] : null;
+            if (before && before.firstChild.length + start <= CHUNK) {
+                before.firstChild.appendData(node.data.slice(0, start));
+                node.deleteData(0, start);
+                this.ends.set(before, this.lastLineEnd(before));
+            } else {
+                this.splitAt(last, [start]);
+            }
         }
     }
 
     // The first character of the line that holds character `at` of `node`, searched from `from`
     // on; the line start must not follow a line feed (a block ending in one would add a line).
     lastLineStart(node, from, at) {
-        const range = document.createRange();
         const top = (index) => {
-            range.setStart(node, index);
-            range.setEnd(node, index + 1);
-            return range.getBoundingClientRect().top;
+            this.range.setStart(node, index);
+            this.range.setEnd(node, index + 1);
+            return this.range.getBoundingClientRect().top;
         };
         if (node.data[at] === '\n') return -1;
         let low = Math.max(from, node.data.lastIndexOf('\n', at) + 1), high = at;
@@ -140,6 +168,7 @@ class AnswerLine {
             const middle = (low + high) >> 1;
             if (top(middle) >= line - 0.5) high = middle; else low = middle + 1;
         }
+        this.range.collapse();
         const inPair = /[\udc00-\udfff]/.test(node.data[low]);
         return low > from && node.data[low - 1] !== '\n' && !inPair ? low : -1;
     }
@@ -159,23 +188,64 @@ class AnswerLine {
         for (const done of [block, ...blocks.slice(0, -1)]) this.ends.set(done, this.lastLineEnd(done));
     }
 
-    // Lays out the line ends again from block `from` on: its text and the rest become one block,
-    // then blocks of about CHUNK characters, each ending where one of its lines ends.
+    // Lays out the line ends again from block `from` on: its text and the rest become blocks of
+    // about CHUNK characters (EDGE for the first, its last line for the last), each ending where
+    // one of its lines ends. Each is found in a window of the text a little longer than the
+    // block: a line starts where it does in the whole paragraph whatever comes after it, so no
+    // layout is of more than a window, however long the text (a paste of megabytes). The
+    // selection is kept.
     rebreak(from) {
         const blocks = this.blocks();
         this.changed = Infinity;
         if (from >= blocks.length) return;
-        let rest = '';
-        while (blocks.length > from + 1) rest += blocks[from + 1].firstChild.data, blocks[from + 1].remove();
-        const block = blocks[from];
-        const node = block.firstChild;
-        node.appendData(rest);
-        const offsets = [];
-        for (let at = CHUNK; at < node.length - CHUNK / 2; at += CHUNK) {
-            const start = this.lastLineStart(node, offsets.at(-1) ?? 0, at);
-            if (start > 0) offsets.push(start);
+        const selection = getSelection();
+        const kept = this.element.contains(selection.focusNode)
+            ? [this.offsetOf(selection.anchorNode, selection.anchorOffset), this.offsetOf(selection.focusNode, selection.focusOffset)]
+            : null;
+        let text = '';
+        for (let index = from; index < blocks.length; ++index) text += blocks[index].firstChild.data;
+        while (blocks.length > from + 1) blocks[from + 1].remove();
+        let block = blocks[from];
+        let size = from === 0 ? EDGE : CHUNK;
+        while (text.length > size + EDGE) {
+            block.firstChild.data = text.slice(0, size + 2 * EDGE);
+            const start = this.lastLineStart(block.firstChild, 0, size);
+            if (start <= 0) {
+                size += CHUNK;
+                continue;
+            }
+            block.firstChild.data = text.slice(0, start);
+            this.ends.set(block, this.lastLineEnd(block));
+            text = text.slice(start);
+            const next = document.createElement('div');
+            next.append(text.slice(0, 1));
+            block.after(next);
+            block = next;
+            size = CHUNK;
         }
-        if (offsets.length) this.splitAt(block, offsets);
+        block.firstChild.data = text;
+        // And the newest cells: the last line.
+        const newest = text.length > EDGE ? this.lastLineStart(block.firstChild, 0, text.length - 1) : -1;
+        if (newest > 0) this.splitAt(block, [newest]);
+        if (kept && !kept.includes(null)) selection.setBaseAndExtent(...this.pointAt(kept[0]), ...this.pointAt(kept[1]));
+    }
+
+    // A caret at the start of a block is also at the end of the block before, as at any line end
+    // of a paragraph; a deletion there must take the character before (or after) it, not the
+    // boundary, which the browser would take for a paragraph's end. So the caret goes to the side
+    // of the boundary where the character to delete is.
+    crossBoundary(event) {
+        const selection = getSelection();
+        const node = selection.focusNode;
+        if (!selection.isCollapsed || node?.nodeType !== Node.TEXT_NODE || node.parentNode.parentNode !== this.element) return;
+        const block = node.parentNode;
+        if (/^delete.*Backward$/.test(event.inputType) && selection.focusOffset === 0 && block.previousElementSibling) {
+            const before = block.previousElementSibling.firstChild;
+            selection.collapse(before, before.length);
+        } else if (/^delete.*Forward$/.test(event.inputType) && selection.focusOffset === node.length
+            && block.nextElementSibling) {
+            selection.collapse(block.nextElementSibling.firstChild, 0);
+        }
     }
 
     // The player's edit: the text is read back from the blocks; anything but a block holding one
@@ -186,7 +256,9 @@ class AnswerLine {
             && block.firstChild.nodeType === Node.TEXT_NODE && block.firstChild.length > 0);
         if (plain) {
             this.text = blocks.map((block) => block.firstChild.data).join('');
-            this.changed = 0;
+            // The block edited is the one the caret is in.
+            const edited = blocks.findIndex((block) => block.contains(getSelection().focusNode));
+            this.changed = Math.max(0, edited);
             this.settle();
             return;
         }
@@ -194,7 +266,7 @@ class AnswerLine {
         this.text = this.textOf(this.element);
         this.element.replaceChildren(...(this.text ? [this.block(this.text)] : []));
         this.rebreak(0);
-        if (caret !== null && this.element.contains(document.activeElement)) this.placeCaret(caret);
+        if (caret !== null && this.element.contains(document.activeElement)) getSelection().collapse(...this.pointAt(caret));
     }
 
     // An element's text as the player sees it: a line break is a line feed, a block boundary
@@ -208,21 +280,26 @@ class AnswerLine {
     // The place in the text of a point in the element (null if outside it).
     offsetOf(container, offset) {
         if (!container || !this.element.contains(container)) return null;
+        if (container.nodeType === Node.TEXT_NODE && container.parentNode.parentNode === this.element) {
+            let at = offset;
+            for (let block = container.parentNode.previousElementSibling; block; block = block.previousElementSibling)
+                at += block.textContent.length;
+            return at;
+        }
         const range = document.createRange();
         range.selectNodeContents(this.element);
         range.setEnd(container, offset);
         return this.textOf(range.cloneContents()).length;
     }
 
-    placeCaret(at) {
-        for (const block of this.blocks()) {
-            const node = block.firstChild;
-            if (at <= node.length) {
-                getSelection().collapse(node, at);
-                return;
-            }
-            at -= node.length;
+    // The point in the blocks of a place in the text.
+    pointAt(at) {
+        const blocks = this.blocks();
+        for (const block of blocks) {
+            if (at <= block.firstChild.length) return [block.firstChild, at];
+            at -= block.firstChild.length;
         }
+        return [this.element, blocks.length];
     }
 
     // The text of the selection in the answer line, or null if it is not in it.
@@ -411,10 +488,11 @@ byId('BitBtn33').addEventListener('click', () => {
 // The tab's game, kept in sessionStorage at each change and put back whole on any load of the tab
 // (a reload, a restore after the browser discarded it, history without its cache): the language,
 // the two hidden fields, which button of each cell is shown, the solved picture and the answer
-// line's colour, and the answer line as the player left it. The browser's own form memory is off
-// (autocomplete="off"), as it would refill the fields without the coins.
+// line's colour, and the answer line as the player left it. The browser's own form memory cannot
+// refill the game's fields without the coins: none of them is a form control.
 const SAVED_GAME = 'heads-tails-game';
 const fields = { count: byId('Edit2'), sequence: byId('Edit1') };
+for (const field of Object.values(fields)) holdText(field);
 let restored = false;  // nothing is saved before the saved game has been put back (or dropped)
 
 const shownButtons = () => [...board.querySelectorAll('.coin:not([hidden])')].map((coin) => coin.id);
@@ -450,8 +528,8 @@ document.addEventListener('visibilitychange', () => { if (document.hidden) saveG
 
 // What a loaded page shows before anything is put back, whatever the browser refilled.
 function clearFields() {
-    for (const field of document.querySelectorAll('input, textarea')) field.value = field.defaultValue;
-    memo.value = '';
+    for (const field of document.querySelectorAll('textarea')) field.value = field.defaultValue;
+    for (const field of [memo, ...Object.values(fields)]) field.value = field.dataset.value ?? '';
 }
 
 // The saved state if it has every field and a language the page has; undefined if there is none
