@@ -33,6 +33,10 @@ function holdText(element) {
 // and the newest cells, whose older lines join the block before. The element's `value` is the text without any block boundaries: what
 // the rules read and write, what Copy and the saved game take, and what a copied selection holds.
 const CHUNK = 8000;
+// A line feed that ends the text shows no empty line after it unless another follows, which the
+// browser adds when the player types one there: that one is not the player's text.
+const withoutPlaceholder = (text) => (text.endsWith('\n') ? text.slice(0, -1) : text);
+const withPlaceholder = (text) => (text.endsWith('\n') ? `${text}\n` : text);
 const EDGE = 200;
 class AnswerLine {
     constructor(element) {
@@ -70,7 +74,7 @@ class AnswerLine {
         const blocks = this.blocks();
         if (whole || blocks.length === 0) {
             // settle() splits it into blocks.
-            this.element.replaceChildren(...(this.text ? [this.block(this.text)] : []));
+            this.element.replaceChildren(...(this.text ? [this.block(withPlaceholder(this.text))] : []));
             this.changed = Infinity;
             return;
         }
@@ -255,7 +259,7 @@ class AnswerLine {
         const plain = blocks.every((block) => block.nodeName === 'DIV' && block.childNodes.length === 1
             && block.firstChild.nodeType === Node.TEXT_NODE && block.firstChild.length > 0);
         if (plain) {
-            this.text = blocks.map((block) => block.firstChild.data).join('');
+            this.text = withoutPlaceholder(blocks.map((block) => block.firstChild.data).join(''));
             // The block edited is the one the caret is in.
             const edited = blocks.findIndex((block) => block.contains(getSelection().focusNode));
             this.changed = Math.max(0, edited);
@@ -263,8 +267,8 @@ class AnswerLine {
             return;
         }
         const caret = this.offsetOf(getSelection().focusNode, getSelection().focusOffset);
-        this.text = this.textOf(this.element);
-        this.element.replaceChildren(...(this.text ? [this.block(this.text)] : []));
+        this.text = withoutPlaceholder(this.textOf(this.element));
+        this.element.replaceChildren(...(this.text ? [this.block(withPlaceholder(this.text))] : []));
         this.rebreak(0);
         if (caret !== null && this.element.contains(document.activeElement)) getSelection().collapse(...this.pointAt(caret));
     }
@@ -280,7 +284,8 @@ class AnswerLine {
     // The place in the text of a point in the element (null if outside it).
     offsetOf(container, offset) {
         if (!container || !this.element.contains(container)) return null;
-        if (container.nodeType === Node.TEXT_NODE && container.parentNode.parentNode === this.element) {
+        if (container.nodeType === Node.TEXT_NODE && container.parentNode.parentNode === this.element
+            && container.parentNode.childNodes.length === 1) {
             let at = offset;
             for (let block = container.parentNode.previousElementSibling; block; block = block.previousElementSibling)
                 at += block.textContent.length;

@@ -222,6 +222,25 @@ describe('coin clicks', () => {
             await page.close();
         });
 
+    test('the answer line takes typing, a new line and deleting as a text box does', async () => {
+        const page = await open();
+        await page.focus('#Memo1');
+        await page.keyboard.type('ab');
+        await page.keyboard.press('Enter');
+        await page.keyboard.type('c');
+        assert.equal(await answer(page), 'ab\nc');
+        await page.keyboard.press('Backspace');
+        assert.equal(await answer(page), 'ab\n', 'the empty line the player made stays, once');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyA');
+        await page.keyboard.up('Control');
+        await page.keyboard.press('Backspace');
+        assert.equal(await answer(page), '');
+        await clickCell(page, 5);
+        assert.equal(await answer(page), '1:5');
+        await page.close();
+    });
+
     test('a script\'s click on a hidden coin button changes nothing', async () => {
         const page = await open();
         await page.$eval('#BitBtn21', (button) => button.click());
