@@ -12,11 +12,15 @@ std::string withNumber(std::string_view pattern, std::string_view value) {
 }
 }  // namespace
 
-std::string toldAfterMove(const Language& language, std::string_view answerLine, puzzle::Position board) {
+std::string toldAfterAnswerLine(const Language& language, bool answerLineEmpty, puzzle::Position board) {
     const std::string told = board.solved()
                                  ? std::string(language.solved)
                                  : withNumber(language.headsShown, std::to_string(board.headsCount()));
-    return answerLine.empty() ? told : std::string(answerLine) + ". " + told;
+    return answerLineEmpty ? told : ". " + told;
+}
+
+std::string toldAfterMove(const Language& language, std::string_view answerLine, puzzle::Position board) {
+    return std::string(answerLine) + toldAfterAnswerLine(language, answerLine.empty(), board);
 }
 
 std::string toldLanguage(const Language& language) { return std::string(language.name); }

@@ -3,13 +3,15 @@
 //
 // As on the desktop, the state lives in the controls: a coin button is shown when its element
 // has no `hidden` attribute, and the click count and the answer sequence are the values of two
-// hidden <input>s. The coin-click and Reset sequences are puzzle::coinClick and
-// puzzle::resetClick, the very code the desktop window runs; what a screen reader is told is
-// composed by the texts library, as on the desktop.
+// hidden fields (elements whose text page.js holds). The coin-click and Reset sequences are puzzle::coinClick
+// and puzzle::resetClick, the very code the desktop window runs; what a screen reader is told is composed by
+// the texts library, as on the desktop.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,7 +32,8 @@ val element(const std::string& id) { return val::global("document").call<val>("g
 // on every read and write would cost a pass over the line each time. So the field keeps a copy of
 // its text here, and hands the page only the part of a new text that differs from the old one (a
 // click appends to the sequence and changes the start of the answer line), spliced between the
-// unchanged ends of the page's own string.
+// unchanged ends of the page's own string: the control's splice(start, end, text) (page.js), which
+// for the answer line lays out again only the part of it that changed.
 class DomTextField : public puzzle::TextField {
 public:
     // `onChange` runs before a setter returns, and only when the value really changed.
@@ -46,31 +49,57 @@ public:
 
     void setText(std::string_view text) override {
         catchUp();
-        if (text == text_) return;
         // The unchanged ends, in ASCII only, where a byte is one UTF-16 code unit of the page's
         // string; the program writes nothing else.
-        const std::size_t shorter = std::min(text.size(), text_.size());
-        std::size_t head = 0;
-        while (head < shorter && text[head] == text_[head] && isAscii(text[head])) ++head;
-        std::size_t tail = 0;
-        while (tail < shorter - head && text[text.size() - 1 - tail] == text_[text_.size() - 1 - tail] &&
-               isAscii(text[text.size() - 1 - tail]))
-            ++tail;
+        const std::string_view old(text_);
+        const std::size_t head = asciiPrefix(text, old);
+        if (text.size() == old.size() && text.substr(head) == old.substr(head)) return;
+        const std::size_t tail = asciiSuffix(text.substr(head), old.substr(head));
         const std::string middle(text.substr(head, text.size() - head - tail));
         const int shownLength = shown_["length"].as<int>();
-        val next =
-            shown_.call<val>("slice", 0, static_cast<int>(head))
-                .call<val>("concat", middle, shown_.call<val>("slice", shownLength - static_cast<int>(tail)));
-        control_.set("value", next);
+        control_.call<void>("splice", static_cast<int>(head), shownLength - static_cast<int>(tail), middle);
         text_ = text;
         shown_ = control_["value"];
-        // The control may have changed what it was given (a text box turns "\r\n" into "\n").
-        if (!shown_.strictlyEquals(next)) resync();
         if (onChange_) onChange_();
+    }
+
+    // The control's text as the page's own string.
+    val shown() const {
+        catchUp();
+        return shown_;
     }
 
 private:
     static bool isAscii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
+    static constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    static std::uint64_t word(const char* at) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return bytes;
+    }
+    // The length of the longest run of ASCII bytes that a and b begin (asciiPrefix) or end
+    // (asciiSuffix) with alike, compared eight bytes at a time: a click compares texts as long as
+    // the game.
+    static std::size_t asciiPrefix(std::string_view a, std::string_view b) {
+        const std::size_t shorter = std::min(a.size(), b.size());
+        std::size_t at = 0;
+        while (at + 8 <= shorter && word(a.data() + at) == word(b.data() + at) &&
+               !(word(a.data() + at) & kHighBits))
+            at += 8;
+        while (at < shorter && a[at] == b[at] && isAscii(a[at])) ++at;
+        return at;
+    }
+    static std::size_t asciiSuffix(std::string_view a, std::string_view b) {
+        const std::size_t shorter = std::min(a.size(), b.size());
+        std::size_t at = 0;
+        while (at + 8 <= shorter &&
+               word(a.data() + a.size() - at - 8) == word(b.data() + b.size() - at - 8) &&
+               !(word(a.data() + a.size() - at - 8) & kHighBits))
+            at += 8;
+        while (at < shorter && a[a.size() - 1 - at] == b[b.size() - 1 - at] && isAscii(a[a.size() - 1 - at]))
+            ++at;
+        return at;
+    }
 
     // The player may have typed into the control since it was last written: then its value is
     // the text.
@@ -121,7 +150,7 @@ public:
     puzzle::CoinButtons& coins() override { return coins_; }
     puzzle::TextField& countField() override { return count_; }
     puzzle::TextField& sequenceField() override { return sequence_; }
-    puzzle::TextField& answerLine() { return answerLine_; }
+    val answerLineShown() const { return answerLine_.shown(); }
 
     void setAnswerLineSolvedColour(bool solved) override {
         element("Memo1")["classList"].call<void>("toggle", std::string("solved"), solved);
@@ -166,9 +195,13 @@ void resetClick() { puzzle::resetClick(controls()); }
 
 // What a screen reader is told, in the language of the tag given, composed by the desktop's own
 // functions from the page's controls.
-std::string toldAfterMove(const std::string& code) {
-    return texts::toldAfterMove(texts::languageOf(code), controls().answerLine().text(),
-                                puzzle::positionOf(controls().coins()));
+// After a move, the answer line as the page holds it and the rest of texts::toldAfterMove's
+// sentence: the line, as long as the game, need not cross from the module's UTF-8 once more.
+val toldAfterMove(const std::string& code) {
+    const val line = controls().answerLineShown();
+    return line.call<val>("concat",
+                          texts::toldAfterAnswerLine(texts::languageOf(code), line["length"].as<int>() == 0,
+                                                     puzzle::positionOf(controls().coins())));
 }
 std::string toldBoard(const std::string& code) {
     return texts::toldBoard(texts::languageOf(code), puzzle::positionOf(controls().coins()));

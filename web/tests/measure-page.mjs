@@ -53,7 +53,7 @@ try {
                 const texts = [...document.querySelectorAll('#Window *')].filter(shown)
                     .filter((e) => [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim()))
                     .map((e) => parseFloat(getComputedStyle(e).fontSize));
-                const targets = [...document.querySelectorAll('#Window button, #Window textarea')].filter(shown)
+                const targets = [...document.querySelectorAll('#Window button, #Window [role="textbox"]')].filter(shown)
                     .map((e) => e.getBoundingClientRect()).map((r) => Math.min(r.width, r.height));
                 const rows = [...document.querySelectorAll('.coin:not([hidden])')].map((e) => e.getBoundingClientRect().bottom);
                 return { text: Math.min(...texts), target: Math.min(...targets),

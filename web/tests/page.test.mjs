@@ -222,6 +222,25 @@ describe('coin clicks', () => {
             await page.close();
         });
 
+    test('the answer line takes typing, a new line and deleting as a text box does', async () => {
+        const page = await open();
+        await page.focus('#Memo1');
+        await page.keyboard.type('ab');
+        await page.keyboard.press('Enter');
+        await page.keyboard.type('c');
+        assert.equal(await answer(page), 'ab\nc');
+        await page.keyboard.press('Backspace');
+        assert.equal(await answer(page), 'ab\n', 'the empty line the player made stays, once');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyA');
+        await page.keyboard.up('Control');
+        await page.keyboard.press('Backspace');
+        assert.equal(await answer(page), '');
+        await clickCell(page, 5);
+        assert.equal(await answer(page), '1:5');
+        await page.close();
+    });
+
     test('a script\'s click on a hidden coin button changes nothing', async () => {
         const page = await open();
         await page.$eval('#BitBtn21', (button) => button.click());
@@ -243,6 +262,144 @@ describe('coin clicks', () => {
         for (const cell of clicks) await clickCell(page, cell);
         assert.equal(await answer(page), `2000:${clicks.join(',')}`);
         await page.close();
+    });
+
+    // A long answer line is held in blocks (page.js) so that a click lays out only the ones it
+    // changes; the player still sees, selects, copies and edits one wrapped text.
+    test('a long answer line wraps, copies, edits and comes back as one text', async () => {
+        const context = await chromium.browser.createBrowserContext();
+        await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
+            'clipboard-sanitized-write']);
+        const page = await context.newPage();
+        await page.setViewport({ width: 800, height: 600 });
+        await page.goto(server.url);
+        await page.waitForSelector('body[data-ready]');
+        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const clicks = Array.from({ length: 2500 }, (_, i) => cells[(i * 7) % cells.length]);
+        // Many clicks: script clicks on the shown buttons, as the rules take them from the mouse.
+        await page.evaluate((clicks) => {
+            for (const cell of clicks) document.querySelector(`.coin[data-cell="${cell}"]:not([hidden])`).click();
+        }, clicks);
+        let line = `2500:${clicks.join(',')}`;
+        // The answer line reads `text`; a failure shows where they part, not two long lines.
+        const sameText = async (text) => {
+            const read = await answer(page);
+            let at = 0;
+            while (at < text.length && read[at] === text[at]) ++at;
+            assert.ok(read === text, `${read.length} characters, not ${text.length}; from ${at}: `
+                + `${JSON.stringify(read.slice(at - 10, at + 10))}, not ${JSON.stringify(text.slice(at - 10, at + 10))}`);
+        };
+        await sameText(line);
+        assert.ok(await page.$eval('#Memo1', (m) => m.children.length) > 2, 'the line is held in several blocks');
+
+        // Where each line of the answer line starts, in characters, beside the same text laid out
+        // as one paragraph in a box of the answer line's computed style.
+        const lines = () => page.evaluate(() => {
+            const memo = document.getElementById('Memo1');
+            const starts = (element) => {
+                const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
+                const range = document.createRange();
+                const result = [];
+                let offset = 0;
+                let top = -Infinity;
+                for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+                    for (let i = 0; i < node.length; ++i) {
+                        range.setStart(node, i);
+                        range.setEnd(node, i + 1);
+                        const at = range.getBoundingClientRect().top;
+                        if (at > top + 1) result.push(offset + i);
+                        top = Math.max(top, at);
+                    }
+                    offset += node.length;
+                }
+                return result;
+            };
+            const plain = document.createElement('div');
+            const style = getComputedStyle(memo);
+            for (const name of style) plain.style.setProperty(name, style.getPropertyValue(name));
+            Object.assign(plain.style, { position: 'absolute', left: '0', top: '0' });
+            plain.textContent = memo.value;
+            document.body.append(plain);
+            const result = { shown: starts(memo), paragraph: starts(plain) };
+            plain.remove();
+            return result;
+        });
+        const sameLines = async (what) => {
+            const { shown, paragraph } = await lines();
+            assert.ok(paragraph.length > 20, `${what}: ${paragraph.length} lines`);
+            assert.deepEqual(shown, paragraph, `${what}: the lines start where one paragraph's do`);
+        };
+        // A new width or font is taken once it has been laid out: after the fonts and two frames.
+        const settled = () => page.evaluate(() => document.fonts.ready.then(() => new Promise((done) =>
+            requestAnimationFrame(() => requestAnimationFrame(done)))));
+        await settled();
+        await sameLines('at 800 × 600');
+        // A screen reader is given the text alone, no line break between blocks.
+        const nodes = [];
+        const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
+        walk(await page.accessibility.snapshot({ interestingOnly: false }));
+        const box = nodes.find((node) => node.role === 'textbox' && node.name === englishTexts.answerLabel);
+        assert.ok(box.value === line, `the text box's value has ${box.value.length} characters, not ${line.length}`);
+
+        // The Copy button and a copied selection across blocks hold the text alone.
+        await clickControl(page, 'Copy');
+        await page.waitForFunction((text) => document.getElementById('Copy').textContent === text,
+            { timeout: DEADLINE }, englishTexts.copied);
+        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), line);
+        const [from, to] = await page.$eval('#Memo1', (memo) => {
+            const [first, second] = memo.children;
+            const length = first.firstChild.length;
+            memo.focus();
+            getSelection().setBaseAndExtent(first.firstChild, length - 6, second.firstChild, 6);
+            return [length - 6, length + 6];
+        });
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyC');
+        await page.keyboard.up('Control');
+        await page.waitForFunction((text) => navigator.clipboard.readText().then((copied) => copied === text),
+            { timeout: DEADLINE }, line.slice(from, to));
+
+        // Edits: a character deleted where a block begins, one typed at the very start (which moves
+        // every line end), and a narrower screen.
+        await page.$eval('#Memo1', (memo) => getSelection().collapse(memo.children[1].firstChild, 0));
+        await page.keyboard.press('Backspace');
+        line = line.slice(0, to - 7) + line.slice(to - 6);
+        await sameText(line);
+        await sameLines('after a deletion where a block begins');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('Home');
+        await page.keyboard.up('Control');
+        await page.keyboard.type('9');
+        line = `9${line}`;
+        await sameText(line);
+        await sameLines('after a character typed at the start');
+        // Inside a block that is neither the first nor the last.
+        const middle = await page.$eval('#Memo1', (memo) => {
+            const block = memo.children[1].firstChild;
+            getSelection().collapse(block, 10);
+            return memo.children.length > 2 ? memo.children[0].firstChild.length + 10 : -1;
+        });
+        assert.ok(middle > 0, 'a block between the first and the last');
+        await page.keyboard.type('77');
+        line = `${line.slice(0, middle)}77${line.slice(middle)}`;
+        await sameText(line);
+        await sameLines('after characters typed inside a block');
+        await page.setViewport({ width: 360, height: 640 });
+        await page.waitForFunction(() => getComputedStyle(document.getElementById('Memo1')).fontSize === '16px',
+            { timeout: DEADLINE });
+        await settled();
+        await sameLines('at 360 × 640');
+
+        // The saved game keeps the edited line; the next click rewrites it from the rules.
+        await page.reload();
+        await page.waitForSelector('body[data-ready]');
+        await sameText(line);
+        await settled();
+        await sameLines('after a reload');
+        await page.$eval('.coin[data-cell="2"]:not([hidden])', (coin) => coin.click());
+        await sameText(`2501:${clicks.join(',')},2`);
+        await sameLines('after the next click');
+        await context.close();
     });
 });
 
@@ -500,7 +657,7 @@ function legibility(page, least, width, height) {
             const size = parseFloat(getComputedStyle(element).fontSize);
             if (size < least) small.push(`${element.id || element.tagName}: ${size}px`);
         }
-        const tiny = [...document.querySelectorAll('button, textarea')].filter(shown)
+        const tiny = [...document.querySelectorAll('button, textarea, [role="textbox"]')].filter(shown)
             .filter((e) => !e.closest('dialog:not([open])'))
             .map((e) => [e, e.getBoundingClientRect()])
             .filter(([, r]) => r.width < width - 0.01 || r.height < height - 0.01)
@@ -676,6 +833,27 @@ describe('accessibility', () => {
         // A dialog empties the region, which would otherwise be read again when it closes.
         await clickControl(page, 'BitBtn34');
         assert.equal(await page.$eval('#Announce', (e) => e.textContent), '');
+        await page.close();
+    });
+
+    test('the answer line is a multi-line text box named by its label; what is told is in the tree', async () => {
+        const page = await open();
+        await clickCell(page, 2);
+        const nodes = [];
+        const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
+        walk(await page.accessibility.snapshot({ interestingOnly: false }));
+        const boxes = nodes.filter((node) => node.role === 'textbox' && node.name === englishTexts.answerLabel);
+        assert.equal(boxes.length, 1, 'one text box named by the answer line\'s label');
+        assert.equal(boxes[0].multiline, true);
+        assert.equal(boxes[0].value, await answer(page));
+        // The live region is never laid out, yet a screen reader is given its sentence.
+        const told = await page.$eval('#Announce', (e) => e.textContent);
+        assert.ok(told.startsWith(await answer(page)), told);
+        assert.ok(nodes.some((node) => node.role === 'StaticText' && node.name === told), `${told} is in the tree`);
+        // The label puts the focus in the text box.
+        assert.notEqual(await focused(page), 'Memo1');
+        await page.click('#Label3');
+        assert.equal(await focused(page), 'Memo1');
         await page.close();
     });
 

@@ -20,6 +20,10 @@ inline constexpr std::string_view kBoardKey = "F2";
 // that the board is solved ("1:2. Coins showing heads: 6"). An empty line is left out.
 std::string toldAfterMove(const Language& language, std::string_view answerLine, puzzle::Position board);
 
+// What toldAfterMove says after the answer line (all of it when the line is empty), for a caller
+// that holds the line already: the page, whose answer line may be tens of thousands of characters.
+std::string toldAfterAnswerLine(const Language& language, bool answerLineEmpty, puzzle::Position board);
+
 // After a flag press: the language now shown, by its own name.
 std::string toldLanguage(const Language& language);
 
