@@ -219,6 +219,12 @@ ThreadState threadState(pid_t pid) {
     return thread;
 }
 
+// Some kernels hide wait channels ("0"); the thread's state and run time then decide alone.
+bool asleepInPoll(const ThreadState& thread) {
+    return thread.state == 'S' &&
+           (thread.waitChannel == "do_sys_poll" || thread.waitChannel == "0" || thread.waitChannel.empty());
+}
+
 // Waits until the game's main thread is idle in its event loop: asleep in poll(), without
 // running, over two looks 200 µs apart. A click can repaint the answer line more than once (the
 // line laid out, then scrolled to its end); a repaint that came after the one the timer took
@@ -230,9 +236,7 @@ bool waitUntilIdle(Session& s) {
     while (nowMs() < deadline) {
         usleep(200);
         const ThreadState now = threadState(s.child);
-        if (now.state == 'S' && now.waitChannel == "do_sys_poll" && before.state == 'S' &&
-            before.waitChannel == "do_sys_poll" && now.runNs == before.runNs)
-            return true;
+        if (asleepInPoll(now) && asleepInPoll(before) && now.runNs == before.runNs) return true;
         before = now;
     }
     return false;
@@ -265,14 +269,17 @@ bool aimAt(Session& s, int cell) {
 }
 
 // One click on the cell; the microseconds from just before the press to the answer line's
-// repaint, or a negative number when it did not come within the deadline.
+// repaint, kNotIdle when the game did not go idle before it, kNoRepaint when the repaint did not
+// come, each within the deadline.
+constexpr double kNotIdle = -2, kNoRepaint = -1;
+
 double click(Session& s, int cell) {
-    if (!aimAt(s, cell)) return -1;
+    if (!aimAt(s, cell)) return kNotIdle;
     const double start = nowMs();
     XTestFakeButtonEvent(s.display, 1, True, CurrentTime);
     XTestFakeButtonEvent(s.display, 1, False, CurrentTime);
     XFlush(s.display);
-    if (!waitForAnswerLineRepaint(s)) return -1;
+    if (!waitForAnswerLineRepaint(s)) return kNoRepaint;
     return (nowMs() - start) * 1e3;
 }
 
@@ -424,10 +431,12 @@ int main(int argc, char** argv) {
                  clicks, warmUp);
 
     long played = 0;
-    auto fail = [&](const char* what) {
-        std::fprintf(stderr,
-                     "click-timer: the answer line was not repainted within %ld s of click %ld (%s)\n",
-                     timeoutS, played + 1, what);
+    auto fail = [&](double result, const char* what) {
+        std::fprintf(stderr, "click-timer: %s within %ld s of %s click %ld\n",
+                     s.child < 0          ? "the game ended"
+                     : result == kNotIdle ? "the game did not go idle"
+                                          : "the answer line was not repainted",
+                     timeoutS, what, played + 1);
         if (s.child > 0) xwindow::endProgram(s.child);
         return 1;
     };
@@ -435,20 +444,20 @@ int main(int argc, char** argv) {
     for (const long history : histories) {
         const double playStart = nowMs();
         for (; played < history; ++played) {
-            if (click(s, cell) < 0) return fail("history");
+            if (const double us = click(s, cell); us < 0) return fail(us, "history");
             if ((played + 1) % 5000 == 0)
                 std::fprintf(stderr, "click-timer: %ld clicks played, %.0f s\n", played + 1,
                              (nowMs() - playStart) / 1e3);
         }
         const double playedS = (nowMs() - playStart) / 1e3;
         for (long i = 0; i < warmUp; ++i, ++played)
-            if (click(s, cell) < 0) return fail("warm-up");
+            if (const double us = click(s, cell); us < 0) return fail(us, "warm-up");
         std::vector<double> samples;
         const double cpuBefore = xwindow::cpuMs(s.child);
         s.lateRepaints = 0;
         for (long i = 0; i < clicks; ++i, ++played) {
             const double us = click(s, cell);
-            if (us < 0) return fail("timed");
+            if (us < 0) return fail(us, "timed");
             samples.push_back(us);
         }
         const double cpuUs = (xwindow::cpuMs(s.child) - cpuBefore) * 1e3 / static_cast<double>(clicks);
