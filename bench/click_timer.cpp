@@ -226,10 +226,10 @@ bool asleepInPoll(const ThreadState& thread) {
 }
 
 // Waits until the game's main thread is idle in its event loop: asleep in poll(), without
-// running, over two looks 200 µs apart. A click can repaint the answer line more than once (the
-// line laid out, then scrolled to its end); a repaint that came after the one the timer took
-// would otherwise be taken for the next click's. Xlib also waits for replies in poll(), but for
-// far less than 200 µs on a local server.
+// running, over two looks 200 µs apart. A click can repaint the answer line more than once
+// (about one click in twelve did, before the answer line kept its lines edit by edit); a repaint
+// that came after the one the timer took would otherwise be taken for the next click's. Xlib
+// also waits for replies in poll(), but for far less than 200 µs on a local server.
 bool waitUntilIdle(Session& s) {
     const double deadline = nowMs() + s.timeoutMs;
     ThreadState before = threadState(s.child);
