@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Sourced, with the script's arguments, by the measurements that start the game many times under
-# one virtual X server (centring.sh, startup.sh): the one way they start X, by running the script
-# again inside scripts/with-x.sh (Xvfb and openbox) as its --inside-x stage, with its options.
+# Sourced, with the script's arguments, by the measurements that start the game under one
+# virtual X server (centring.sh, click.sh, startup.sh): the one way they start X, by running the
+# script again inside scripts/with-x.sh (Xvfb and openbox) as its --inside-x stage, with its
+# options.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The script's own options, up to a "--"; the stage under X parses them again.

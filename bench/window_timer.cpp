@@ -15,7 +15,6 @@
 // one line of key=value pairs:
 //   map_ms=… paint_ms=… cpu_ms=… vmhwm_kb=… so_mapped=…
 // Exit status 0 on success, 1 when no painted window appeared within TIMEOUT_S, 2 on bad usage.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
@@ -33,52 +32,14 @@
 #include <sstream>
 #include <string>
 
+#include "x_window.h"
+
 namespace {
 
-double nowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// X errors are expected: a window may be destroyed between its CreateNotify and our requests.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
-
-long windowPid(Display* display, Window window) {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 32 && count == 1)
-        pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
-    if (data) XFree(data);
-    return pid;
-}
-
-std::string windowTitle(Display* display, Window window) {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 8)
-        title.assign(reinterpret_cast<char*>(data), count);
-    if (data) XFree(data);
-    if (title.empty()) {
-        char* name = nullptr;
-        if (XFetchName(display, window, &name) && name) title = name;
-        if (name) XFree(name);
-    }
-    return title;
-}
+using xwindow::cpuMs;
+using xwindow::nowMs;
+using xwindow::windowPid;
+using xwindow::windowTitle;
 
 std::string procField(long pid, const char* file, const char* key) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
@@ -86,25 +47,6 @@ std::string procField(long pid, const char* file, const char* key) {
     while (std::getline(in, line))
         if (line.rfind(key, 0) == 0) return line.substr(std::strlen(key));
     return {};
-}
-
-double cpuMs(long pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The command name may hold spaces; the fields after it start past the last ')'.
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    unsigned long utime = 0, stime = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) utime = std::stoul(field);
-        if (index == 15) {
-            stime = std::stoul(field);
-            break;
-        }
-    }
-    return static_cast<double>(utime + stime) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 int sharedObjects(long pid) {
@@ -117,16 +59,6 @@ int sharedObjects(long pid) {
             objects.insert(line.substr(path));
     }
     return static_cast<int>(objects.size());
-}
-
-void endProgram(pid_t child) {
-    kill(child, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(child, nullptr, WNOHANG) == child) return;
-        usleep(10000);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
 }
 
 int usage() {
@@ -168,7 +100,7 @@ int main(int argc, char** argv) {
         std::fputs("window-timer: the X server has no DAMAGE extension\n", stderr);
         return 2;
     }
-    XSetErrorHandler(ignoreXError);
+    XSetErrorHandler(xwindow::ignoreXError);
     const Window root = DefaultRootWindow(display);
     XSelectInput(display, root, SubstructureNotifyMask);
     XSync(display, False);
@@ -240,7 +172,7 @@ int main(int argc, char** argv) {
         if (left <= 0) {
             std::fprintf(stderr, "window-timer: no painted window within %ld s\n", timeoutS);
             std::printf("error=timeout map_ms=%.1f\n", mapMs);
-            endProgram(child);
+            xwindow::endProgram(child);
             return 1;
         }
         poll(&connection, 1, static_cast<int>(left < 50 ? left : 50));
@@ -254,7 +186,7 @@ int main(int argc, char** argv) {
     std::printf("map_ms=%.1f paint_ms=%.1f cpu_ms=%.0f vmhwm_kb=%ld so_mapped=%d\n", mapMs, paintMs,
                 cpuMs(pid), std::atol(hwm.c_str()), sharedObjects(pid));
     std::fflush(stdout);
-    endProgram(child);
+    xwindow::endProgram(child);
     XCloseDisplay(display);
     return 0;
 }

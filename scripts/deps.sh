@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that are missing for a purpose: `deps.sh run` (build and play),
-# `deps.sh test` (also everything the test suite needs), `deps.sh bench` (what the start-up
-# measurement needs) or `deps.sh web` (build the browser version). Installs nothing that is present.
+# `deps.sh test` (also everything the test suite needs), `deps.sh bench` (what the measurements
+# in bench/ need) or `deps.sh web` (build the browser version). Installs nothing that is present.
 set -euo pipefail
 
 run_packages=(
@@ -24,6 +24,7 @@ test_packages=(
     desktop-file-utils appstream lintian  # validate the launcher entry, metainfo and package
     man-db                                # check the man pages
     libbenchmark-dev                      # the click benchmark in bench/ (built, not run, by the tests)
+    libxdamage-dev libxtst-dev            # the X timing tools in bench/ (built, not run, by the tests)
     weston qt6-wayland                    # the game as a native Wayland client under headless weston
     qt6-base-private-dev                  # the Wayland probe sends close requests the way the platform does
     python3-pyatspi                       # reads the accessibility bus as a screen reader does
@@ -44,8 +45,10 @@ web_test_packages=(
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 
 bench_packages=(
-    xvfb xauth openbox x11-utils          # the X server the start-up is timed under
-    libx11-dev libxdamage-dev             # to build the timing tool window-timer
+    xvfb xauth openbox x11-utils          # the X server the measurements run under
+    libx11-dev libxdamage-dev             # to build the timing tools window-timer and click-timer
+    libxtst-dev                           # click-timer's clicks through XTEST
+    libgtest-dev                          # configuring a build with the tests, whose facts click-timer reads
     sgt-puzzles                           # sgt-flip, the peer it is compared with
     libbenchmark-dev                      # the click benchmark (bench-click)
     valgrind                              # counting a click's instructions (docs/performance.md)

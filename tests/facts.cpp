@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // test-facts: writes facts.json, the game's facts for the tests that are not C++ (the screen-reader
 // scripts, the browser tests): the start position and the solution as the C++ tests take them
-// (facts.h), and the centre of each named control of the main window, in the window's own
-// coordinates, as the window description lays it out (the real window, built offscreen).
+// (facts.h), and the centre and size of each named control of the main window, in the window's
+// own coordinates, as the window description lays it out (the real window, built offscreen).
 //
 // usage: test-facts OUTPUT_FILE
 #include <QApplication>
@@ -25,11 +25,13 @@ int main(int argc, char** argv) {
     setUpLook(app);
     const Windows windows;
     QJsonObject centres;
+    QJsonObject sizes;
     for (const QWidget* control : Form1->findChildren<QWidget*>()) {
         if (control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_")))
             continue;
         const QPoint centre = control->mapTo(Form1, control->rect().center());
         centres.insert(control->objectName(), QJsonArray{centre.x(), centre.y()});
+        sizes.insert(control->objectName(), QJsonArray{control->width(), control->height()});
     }
     QJsonArray solution;
     for (const int cell : facts::solution()) solution.append(cell);
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
         {QStringLiteral("solution"), solution},
         // Coin button n is BitBtn<n>; cell k's buttons are k (front) and k + 16 (back).
         {QStringLiteral("centres"), centres},
+        // QRect::center() rounds down: a control's left edge is x - (width - 1) / 2, its top
+        // y - (height - 1) / 2.
+        {QStringLiteral("sizes"), sizes},
     };
     QFile out(QString::fromLocal8Bit(argv[1]));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
