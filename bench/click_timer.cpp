@@ -177,18 +177,17 @@ bool meetsAnswerLine(const Session& s, const XRectangle& area) {
            area.y < f.memoY + f.memoHeight && f.memoY < area.y + area.height;
 }
 
-// Waits for a damage report on the window that meets the answer line; false after the deadline
-// or when the game has ended.
-bool waitForAnswerLineRepaint(Session& s) {
+// Hands each X event to `done` until it says so; false after the session's deadline or when
+// the game has ended.
+template <typename Done>
+bool waitForEvent(Session& s, Done done) {
     const double deadline = nowMs() + s.timeoutMs;
     pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
     for (;;) {
         while (XPending(s.display)) {
             XEvent event;
             XNextEvent(s.display, &event);
-            if (event.type != s.damageEvent + XDamageNotify) continue;
-            const auto* notify = reinterpret_cast<XDamageNotifyEvent*>(&event);
-            if (notify->drawable == s.window && meetsAnswerLine(s, notify->area)) return true;
+            if (done(event)) return true;
         }
         if (waitpid(s.child, nullptr, WNOHANG) == s.child) {
             s.child = -1;
@@ -198,6 +197,15 @@ bool waitForAnswerLineRepaint(Session& s) {
         if (left <= 0) return false;
         poll(&connection, 1, static_cast<int>(std::min(left, 50.0)) + 1);
     }
+}
+
+// Waits for a damage report on the window that meets the answer line.
+bool waitForAnswerLineRepaint(Session& s) {
+    return waitForEvent(s, [&](const XEvent& event) {
+        if (event.type != s.damageEvent + XDamageNotify) return false;
+        const auto* notify = reinterpret_cast<const XDamageNotifyEvent*>(&event);
+        return notify->drawable == s.window && meetsAnswerLine(s, notify->area);
+    });
 }
 
 // The game's main thread's state, wait channel and time on the processor (ns), from /proc.
@@ -297,44 +305,32 @@ bool startGame(Session& s, char** command) {
         std::perror("click-timer: exec");
         _exit(127);
     }
-    const double deadline = nowMs() + s.timeoutMs;
-    pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
     std::vector<std::pair<Window, Damage>> damages;
-    bool exposed = false, painted = false;
-    while (!painted) {
-        while (XPending(s.display) && !painted) {
-            XEvent event;
-            XNextEvent(s.display, &event);
-            if (event.type == CreateNotify && event.xcreatewindow.parent == root && s.window == None) {
-                // Damage is watched from the window's creation, so no paint passes unseen.
-                const Window window = event.xcreatewindow.window;
-                XSelectInput(s.display, window, StructureNotifyMask | ExposureMask);
-                damages.emplace_back(window, XDamageCreate(s.display, window, XDamageReportRawRectangles));
-                XSync(s.display, False);
-                XWindowAttributes attributes;
-                if (XGetWindowAttributes(s.display, window, &attributes) &&
-                    attributes.map_state != IsUnmapped && xwindow::windowPid(s.display, window) == s.child) {
-                    s.window = window;
-                    exposed = true;
-                }
-            } else if (event.type == MapNotify && s.window == None && event.xmap.event == event.xmap.window &&
-                       xwindow::windowPid(s.display, event.xmap.window) == s.child) {
-                s.window = event.xmap.window;
-            } else if (event.type == Expose && event.xexpose.window == s.window) {
+    bool exposed = false;
+    const bool painted = waitForEvent(s, [&](const XEvent& event) {
+        if (event.type == CreateNotify && event.xcreatewindow.parent == root && s.window == None) {
+            // Damage is watched from the window's creation, so no paint passes unseen.
+            const Window window = event.xcreatewindow.window;
+            XSelectInput(s.display, window, StructureNotifyMask | ExposureMask);
+            damages.emplace_back(window, XDamageCreate(s.display, window, XDamageReportRawRectangles));
+            XSync(s.display, False);
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(s.display, window, &attributes) && attributes.map_state != IsUnmapped &&
+                xwindow::windowPid(s.display, window) == s.child) {
+                s.window = window;
                 exposed = true;
-            } else if (event.type == s.damageEvent + XDamageNotify) {
-                painted = reinterpret_cast<XDamageNotifyEvent*>(&event)->drawable == s.window && exposed;
             }
+        } else if (event.type == MapNotify && s.window == None && event.xmap.event == event.xmap.window &&
+                   xwindow::windowPid(s.display, event.xmap.window) == s.child) {
+            s.window = event.xmap.window;
+        } else if (event.type == Expose && event.xexpose.window == s.window) {
+            exposed = true;
+        } else if (event.type == s.damageEvent + XDamageNotify) {
+            return reinterpret_cast<const XDamageNotifyEvent*>(&event)->drawable == s.window && exposed;
         }
-        if (painted) break;
-        if (waitpid(s.child, nullptr, WNOHANG) == s.child) {
-            s.child = -1;
-            return false;
-        }
-        const double left = deadline - nowMs();
-        if (left <= 0) return false;
-        poll(&connection, 1, static_cast<int>(std::min(left, 50.0)) + 1);
-    }
+        return false;
+    });
+    if (!painted) return false;
     // Only the main window's damage is needed from here on.
     for (const auto& [window, damage] : damages)
         if (window != s.window) XDamageDestroy(s.display, damage);

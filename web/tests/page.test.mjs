@@ -116,6 +116,18 @@ async function pressCell(page, cell) {
     await page.mouse.click(point.x, point.y);
 }
 
+// A page of its own context that may read and write the clipboard, loaded and ready.
+async function pageWithClipboard() {
+    const context = await chromium.browser.createBrowserContext();
+    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
+        'clipboard-sanitized-write']);
+    const page = await context.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await page.goto(server.url);
+    await page.waitForSelector('body[data-ready]');
+    return { context, page };
+}
+
 // Whether the solved picture is shown and drawn, and which file it is.
 const solvedPicture = (page) => page.evaluate(() => {
     const image = document.getElementById('Image3');
@@ -267,13 +279,7 @@ describe('coin clicks', () => {
     // A long answer line is held in blocks (page.js) so that a click lays out only the ones it
     // changes; the player still sees, selects, copies and edits one wrapped text.
     test('a long answer line wraps, copies, edits and comes back as one text', async () => {
-        const context = await chromium.browser.createBrowserContext();
-        await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
-            'clipboard-sanitized-write']);
-        const page = await context.newPage();
-        await page.setViewport({ width: 800, height: 600 });
-        await page.goto(server.url);
-        await page.waitForSelector('body[data-ready]');
+        const { context, page } = await pageWithClipboard();
         const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
         const clicks = Array.from({ length: 2500 }, (_, i) => cells[(i * 7) % cells.length]);
         // Many clicks: script clicks on the shown buttons, as the rules take them from the mouse.
@@ -858,13 +864,7 @@ describe('accessibility', () => {
     });
 
     test('the copy button copies the answer line, says so, and is named in both languages', async () => {
-        const context = await chromium.browser.createBrowserContext();
-        await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
-            'clipboard-sanitized-write']);
-        const page = await context.newPage();
-        await page.setViewport({ width: 800, height: 600 });
-        await page.goto(server.url);
-        await page.waitForSelector('body[data-ready]');
+        const { context, page } = await pageWithClipboard();
         for (const cell of [5, 12]) await clickCell(page, cell);
         const name = () => page.$eval('#Copy', (b) => [b.textContent, b.getAttribute('aria-label')]);
         assert.deepEqual(await name(), [englishTexts.copy, englishTexts.copyName]);
