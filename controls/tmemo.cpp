@@ -298,6 +298,7 @@ private:
             const qreal advance = line.height() + (line.leading() < 0 ? qCeil(line.leading()) : 0);
             y += advance;
             if (known_) lines_.push_back({line.textStart(), line.textLength(), line.height(), advance});
+            longest_ = std::max(longest_, line.textLength());
         }
         layout->endLayout();
         if (known_) {
@@ -375,8 +376,7 @@ private:
         const int remaining = int(text_.size()) - start;
         const qreal margin = document()->documentMargin();
         const qreal width = (width_ > 0 ? width_ : qreal(INT_MAX)) - 2 * margin;
-        int window = 64;
-        for (const KnownLine& line : lines_) window = std::max(window, 2 * line.length);
+        int window = std::clamp(2 * longest_, 64, 1024);  // grown below when a line is longer
         for (;;) {
             const int take = std::min(remaining, window + kLookAhead);
             const QString piece = text_.mid(start, take);
@@ -393,6 +393,7 @@ private:
             }
             Breaks breaks(piece);
             breakBack(line, piece, breaks, width, option_, font_, 0);
+            longest_ = std::max(longest_, line.textLength());
             const KnownLine known{start, line.textLength(), line.height(),
                                   line.height() + (line.leading() < 0 ? qCeil(line.leading()) : 0)};
             layout.endLayout();
@@ -404,6 +405,7 @@ private:
     bool known_ = false;
     QString text_;  // the paragraph, while its lines are known
     std::vector<KnownLine> lines_;
+    int longest_ = 0;  // the most characters a line has held: how much text a line is looked for in
     qreal width_ = 0;
     QFont font_;
     QTextOption option_;
