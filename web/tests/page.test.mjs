@@ -1248,6 +1248,62 @@ describe('landscape phones', () => {
     }
 });
 
+describe('layout', () => {
+    // Empty when every shown element of the frame (the window, or an open instructions dialog)
+    // lies inside it and the caption of each button, label and status bar inside its control;
+    // else what does not, one line each. The page places its controls as the window descriptions
+    // do, so a control moved past the desktop window's edge there hangs past the frame here.
+    const misfits = (page, frame) => page.$eval(frame, (frame) => {
+        const outside = (inner, outer) => inner.left < outer.left - 0.5 || inner.top < outer.top - 0.5
+            || inner.right > outer.right + 0.5 || inner.bottom > outer.bottom + 0.5;
+        const named = (e) => e.id || `${e.closest('[id]')?.id} ${e.localName}`;
+        const rounded = (r) => [r.left, r.top, r.width, r.height].map((v) => Math.round(v)).join(',');
+        const own = frame.getBoundingClientRect();
+        const found = [];
+        let shown = 0;
+        for (const control of frame.querySelectorAll('*')) {
+            const place = control.getBoundingClientRect();
+            if (!control.checkVisibility() || place.width === 0 || place.height === 0) continue;
+            ++shown;
+            if (outside(place, own)) found.push(`${named(control)} at ${rounded(place)} leaves ${frame.id} at ${rounded(own)}`);
+        }
+        for (const control of frame.querySelectorAll('button, label, [role="status"]')) {
+            if (!control.checkVisibility() || !control.textContent.trim()) continue;
+            const text = document.createRange();
+            text.selectNodeContents(control);
+            const needs = text.getBoundingClientRect();
+            if (outside(needs, control.getBoundingClientRect()))
+                found.push(`${named(control)}'s "${control.textContent}" needs ${rounded(needs)}, has ${
+                    rounded(control.getBoundingClientRect())}`);
+        }
+        if (shown === 0) found.push(`${frame.id} shows no control`);
+        return found;
+    });
+
+    const viewports = [{ width: 1280, height: 800 }, { width: 360, height: 640, isMobile: true, hasTouch: true }];
+    for (const viewport of viewports)
+        for (const deviceScaleFactor of [1, 2])
+            test(`at ${viewport.width} × ${viewport.height} and ${deviceScaleFactor}x every control is inside `
+                + 'its window in every language, at start, solved and with the instructions open', async () => {
+                const page = await open({ ...viewport, deviceScaleFactor });
+                for (const [code, language] of Object.entries(allTexts)) {
+                    await page.click(`.flag[lang="${code}"]`);
+                    assert.deepEqual(await misfits(page, '#Window'), [], `${code} at start`);
+                    for (const cell of SOLUTION) await pressCell(page, cell);
+                    assert.equal(await page.$eval('#Panel1', (panel) => panel.hidden), false);
+                    assert.deepEqual(await misfits(page, '#Window'), [], `${code} solved`);
+                    await clickControl(page, 'BitBtn34');
+                    await page.waitForSelector(`#${language.instructionsWindow}[open]`);
+                    assert.deepEqual(await misfits(page, `#${language.instructionsWindow}`), [],
+                        `${code} instructions`);
+                    await page.keyboard.press('Escape');
+                    await page.waitForSelector(`#${language.instructionsWindow}:not([open])`);
+                    await clickControl(page, 'BitBtn33');
+                }
+                await page.close();
+            });
+});
+
 describe('details', () => {
     test('each instructions text box stands where its window puts it, margins all round', async () => {
         const page = await open({ width: 1280, height: 800 });
