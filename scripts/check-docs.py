@@ -46,7 +46,8 @@ for folder in sorted(listed - folders):
 # A path of the tree: its first part is a tracked folder or file; globs, placeholders and build
 # folders are not paths of the tree.
 PATH = re.compile(r"^[\w.-]+(/[\w.@+-]+)*/?$")
-CODE_NAME = re.compile(r"^(?:[a-z][a-z0-9]*(?:[A-Z][a-z0-9]*)+|HT_[A-Z0-9_]+)$")
+# camelCase, PascalCase with two capitals or more, HT_ variables, and qualified names (a::b).
+CODE_NAME = re.compile(r"^(?:\w+::)*(?:[a-z][a-z0-9]*(?:[A-Z][a-z0-9]*)+|[A-Z][a-z0-9]+(?:[A-Z][a-z0-9]*)+|HT_[A-Z0-9_]+)$")
 for doc in DOCS:
     text = (root / doc).read_text()
     spans = re.findall(r"`([^`\n]+)`", text)
@@ -59,7 +60,7 @@ for doc in DOCS:
                 if candidate.rstrip("/") not in tracked | tracked_folders:
                     problems.append(f"{doc}: `{candidate}` is not in the tree")
         if len(words) == 1 and CODE_NAME.match(words[0].rstrip("()")):
-            name = words[0].rstrip("()")
+            name = words[0].rstrip("()").split("::")[-1]
             if not is_in_code(name):
                 problems.append(f"{doc}: `{name}` is nowhere in the code")
     for target in re.findall(r"\]\(([^)#\s]+)\)", text):
