@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <random>
 
+#include "startup.h"
 #include "tbitbtn.h"
 #include "tedit.h"
 #include "tform.h"
