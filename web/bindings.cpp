@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "puzzle/game.h"
+#include "puzzle/record.h"
 #include "texts/spoken.h"
 
 namespace {

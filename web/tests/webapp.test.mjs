@@ -14,15 +14,15 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { chromium, DEADLINE, serve, server, startForTests, takeReports, unhashed, within } from './browser.mjs';
+import { readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
 assert.ok(process.env.HT_MODULE, 'HT_MODULE must name the folder of the built module (game.js, game.wasm)');
 assert.ok(process.env.HT_TEXTS, 'HT_TEXTS must name the texts the build wrote (texts.json)');
-assert.ok(process.env.HT_FACTS, 'HT_FACTS must name the facts the build wrote (facts.json)');
 const textsFile = process.env.HT_TEXTS;
 const { languages } = JSON.parse(readFileSync(textsFile, 'utf8'));
-const { centres } = JSON.parse(readFileSync(process.env.HT_FACTS, 'utf8'));
+const { centres } = readFacts();
 const source = new URL('../..', import.meta.url).pathname;
 
 startForTests(site);
