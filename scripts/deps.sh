@@ -55,7 +55,7 @@ windows_packages=(
 )
 windows_test_packages=(
     wine64                                # runs the Windows build's tests and the program
-    xclip imagemagick                     # the answer line read through the clipboard, screenshots
+    xclip python3-pil                     # the answer line read through the clipboard, screenshots
 )
 
 bench_packages=(
