@@ -7,8 +7,9 @@
 
 #ifdef _WIN32
 #include <process.h>
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 #else
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -92,7 +94,10 @@ CheckerRun runChecker(const std::vector<std::string>& arguments, const std::stri
     CheckerRun run;
 #ifdef _WIN32
     std::string commandLine = quoted(HT_CHECK_BINARY);
-    for (const std::string& argument : arguments) commandLine += " " + quoted(argument);
+    for (const std::string& argument : arguments) {
+        commandLine += ' ';
+        commandLine += quoted(argument);
+    }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -105,13 +110,19 @@ CheckerRun runChecker(const std::vector<std::string>& arguments, const std::stri
     for (HANDLE file : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(file);
     EXPECT_TRUE(started) << "cannot start " << commandLine << ": error " << GetLastError();
     if (!started) return run;
-    EXPECT_EQ(WaitForSingleObject(child.hProcess, INFINITE), WAIT_OBJECT_0);
+    // The peak is read while the child runs: Wine forgets an ended process's memory.
+    DWORD waited = WAIT_TIMEOUT;
+    while (waited == WAIT_TIMEOUT) {
+        PROCESS_MEMORY_COUNTERS memory{};
+        if (GetProcessMemoryInfo(child.hProcess, &memory, sizeof memory))
+            run.peakKilobytes =
+                std::max(run.peakKilobytes, static_cast<long>(memory.PeakWorkingSetSize / 1024));
+        waited = WaitForSingleObject(child.hProcess, 10);
+    }
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
     DWORD exitCode = 0;
     GetExitCodeProcess(child.hProcess, &exitCode);
     run.exitCode = static_cast<int>(exitCode);
-    PROCESS_MEMORY_COUNTERS memory{};
-    if (GetProcessMemoryInfo(child.hProcess, &memory, sizeof memory))
-        run.peakKilobytes = static_cast<long>(memory.PeakWorkingSetSize / 1024);
     CloseHandle(child.hThread);
     CloseHandle(child.hProcess);
 #else
@@ -272,7 +283,6 @@ TEST(Cli, JudgesLinesOfAHundredMegabytesInConstantMemory) {
     writeFile(small, "0:\n");
     const CheckerRun baseline = runChecker({small}, small);
     ASSERT_EQ(baseline.exitCode, 0);
-    ASSERT_GT(baseline.peakKilobytes, 0);
 
     const std::string big = tempPath("big.txt");
     constexpr long kPairs = 16'000'000;
@@ -295,6 +305,7 @@ TEST(Cli, JudgesLinesOfAHundredMegabytesInConstantMemory) {
     const CheckerRun run = runChecker({big}, small);
     std::remove(big.c_str());
     EXPECT_EQ(run.exitCode, 0);
+    ASSERT_GT(run.peakKilobytes, 0) << "no peak memory measured";
     EXPECT_EQ(run.out,
               "1: valid, solves, not fewest (32000007 clicks; fewest is 7)\n"
               "2: invalid at column 20000003: count of 20000000 digits is too large for the 1 cell given\n"
@@ -303,7 +314,9 @@ TEST(Cli, JudgesLinesOfAHundredMegabytesInConstantMemory) {
     // Holding the line would take over 100 MB more than judging "0:".
     EXPECT_LT(run.peakKilobytes - baseline.peakKilobytes, 16 * 1024)
         << "peak " << run.peakKilobytes << " kB, baseline " << baseline.peakKilobytes;
-#ifndef HT_SANITIZED
+    // The bound on the whole: not under the sanitizers, nor on Windows, where under Wine the
+    // process also holds Wine's own libraries (36 MB seen); the difference above still holds.
+#if !defined(HT_SANITIZED) && !defined(_WIN32)
     EXPECT_LT(run.peakKilobytes, 20 * 1024) << "peak " << run.peakKilobytes << " kB";
 #endif
 }

@@ -110,7 +110,8 @@ zip_name=$(cat "$build/game/windows-zip-name")
 staging=$build/staging/${zip_name%.zip}
 rm -rf "$build/staging" "$build/$zip_name"
 mkdir -p "$staging"/{plugins/platforms,plugins/styles,plugins/imageformats,translations,licenses}
-cp "$build/game/app/heads-tails.exe" "$build/game/checker/heads-tails-check.exe" "$staging/"
+# qt_standard_project_setup puts the programs at the top of the build on Windows.
+cp "$build/game/heads-tails.exe" "$build/game/heads-tails-check.exe" "$staging/"
 cp "$qt/bin/"{Qt6Core,Qt6Gui,Qt6Widgets}.dll "$staging/"
 mingw_runtime=(/usr/lib/gcc/x86_64-w64-mingw32/*-posix /usr/x86_64-w64-mingw32/lib)
 for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
