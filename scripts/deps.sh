@@ -55,7 +55,7 @@ windows_packages=(
 )
 windows_test_packages=(
     wine64                                # runs the Windows build's tests and the program
-    python3-pil                           # the screenshots of the program under Wine
+    xclip python3-pil                     # the answer line read through the clipboard, screenshots
 )
 
 bench_packages=(
