@@ -7,7 +7,8 @@
 #
 # packaging/windows/build.sh [--tests]: --tests builds the test suite's Windows half too, which
 # tests/windows/run.sh runs under Wine. HT_WINDOWS_CACHE names the cache (by default
-# ~/.cache/heads-tails/windows), HT_JOBS the build's parallel jobs (by default all cores).
+# ~/.cache/heads-tails/windows), HT_WINDOWS_BUILD the build folder (by default build-windows),
+# HT_JOBS the build's parallel jobs (by default all cores).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source_dir=$PWD
@@ -21,7 +22,7 @@ esac
 scripts/deps.sh windows
 jobs=${HT_JOBS:-$(nproc)}
 cache=${HT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/heads-tails/windows}
-build=$source_dir/build-windows
+build=${HT_WINDOWS_BUILD:-$source_dir/build-windows}
 mkdir -p "$cache" "$build"
 
 # Qt for MinGW is built from the source of the very Qt the host has, so that the host's moc,

@@ -112,11 +112,11 @@ class Game:
             raise SystemExit("FAIL: the game did not end when its window was closed")
 
 
-def coin_box(facts, cell, inset=12):
-    """The inside of a coin's button, clear of its frame and focus mark."""
+def coin_box(facts, cell, inset=12, scale=1):
+    """The inside of a coin's button, clear of its frame and focus mark, in device pixels."""
     cx, cy = facts.cell_centre(cell)
     half = facts.sizes_of(f"BitBtn{cell}")[0] // 2 - inset
-    return (cx - half, cy - half, cx + half, cy + half)
+    return tuple(round(value * scale) for value in (cx - half, cy - half, cx + half, cy + half))
 
 
 def same(first, second, box):
@@ -243,6 +243,32 @@ def main():
     if differing:
         raise SystemExit(f"FAIL: cells {differing} look different under Wine and on Linux")
     print(f"ok   the same layout under Wine and on Linux ({wine_picture.width}x{wine_picture.height})")
+
+    # Scaled as Windows scales for 150 % and 200 % (Wine's LogPixels), the window grows by the
+    # factor and its coins are the Linux build's at the same factor: drawn from the @2x pictures,
+    # not the 1x ones blown up.
+    for dpi, factor in ((144, 1.5), (192, 2)):
+        subprocess.run([os.path.join(HERE, "wine.sh"), "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                        "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], check=True,
+                       stdout=subprocess.DEVNULL)
+        game = Game([os.path.join(HERE, "wine.sh"), os.path.join(program_folder, "heads-tails.exe")],
+                    english["caption"], environment)
+        scaled = game.settled_shot()
+        game.close()
+        linux = Game([linux_game], english["caption"], {**linux_environment, "QT_SCALE_FACTOR": str(factor)})
+        linux_scaled = linux.settled_shot()
+        linux.close()
+        percent = round(factor * 100)
+        scaled.save(os.path.join(screenshots, f"windows-wine-{percent}.png"))
+        expected = (round(wine_picture.width * factor), round(wine_picture.height * factor))
+        if scaled.size != expected or linux_scaled.size != expected:
+            raise SystemExit(f"FAIL: at {percent} % the window is {scaled.size} under Wine, {linux_scaled.size} "
+                             f"on Linux, not {expected}")
+        blurred = [other for other in range(1, 17)
+                   if not same(scaled, linux_scaled, coin_box(facts, other, scale=factor))]
+        if blurred:
+            raise SystemExit(f"FAIL: at {percent} % cells {blurred} differ from the Linux build's")
+        print(f"ok   at {percent} % the window is {scaled.width}x{scaled.height} with the Linux build's coins")
 
     after = {**files_below(program_folder), **files_below(users)}
     written = sorted(path for path in after if before.get(path) != after[path])
