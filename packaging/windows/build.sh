@@ -82,6 +82,10 @@ if [ ! -e "$qt/complete" ]; then
     rm -rf "$cache/work"
     echo "Qt for MinGW-w64: $(cat "$qt/complete")"
 fi
+# Qt's own texts come in a package of their own, the same for every system: the build's tests
+# and the zip take them from Qt's prefix, as on Linux.
+mkdir -p "$qt/translations"
+cp -u /usr/share/qt6/translations/qtbase_*.qm "$qt/translations/"
 flock -u 9
 
 # texts-json for this machine: the cross build writes texts.json with it.
@@ -125,7 +129,7 @@ printf '[Paths]\r\nPrefix = .\r\n' >"$staging/qt.conf"
 # Qt's own texts (a text box's menu) for each of the game's languages that Qt translates.
 for tag in $(python3 -c 'import json, sys; print(*json.load(open(sys.argv[1]))["languages"])' \
                  "$build/game/texts/texts.json"); do
-    [ ! -e "/usr/share/qt6/translations/qtbase_$tag.qm" ] || cp "/usr/share/qt6/translations/qtbase_$tag.qm" "$staging/translations/"
+    [ ! -e "$qt/translations/qtbase_$tag.qm" ] || cp "$qt/translations/qtbase_$tag.qm" "$staging/translations/"
 done
 cp LICENSE "$staging/licenses/heads-tails-LICENSE.txt"
 for file in "$qt/licenses/"*; do cp "$file" "$staging/licenses/qt-${file##*/}"; done
