@@ -5,7 +5,7 @@ the like when the browser accepts it, and cache headers.
 
 The page, its service worker and its manifest are revalidated on every visit (no-cache), so a new
 version is seen at once; everything else may be kept an hour, and the service worker holds the
-whole game for offline play anyway. Prints "port N" once it listens.
+whole game for offline play anyway; an error response is not kept. Prints "port N" once it listens.
 
 usage: serve.py SITE_DIR [PORT] [ADDRESS]   (PORT 0 lets the system choose)
 """
@@ -26,13 +26,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     # (path, modification time) -> gzipped bytes: each file is compressed once per version.
     packed = {}
 
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
     def end_headers(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
         name = os.path.basename(path)
-        self.send_header("Cache-Control",
-                         "no-cache" if name in REVALIDATED else "public, max-age=3600")
+        # An error is not kept, as a static host does not keep it: a file missing now (a load
+        # that failed) is asked for again when the page tries again.
+        if self.status < 400:
+            self.send_header("Cache-Control",
+                             "no-cache" if name in REVALIDATED else "public, max-age=3600")
         self.send_header("X-Content-Type-Options", "nosniff")
         super().end_headers()
 
