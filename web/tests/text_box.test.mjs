@@ -40,7 +40,12 @@ async function boxesPage(browser) {
         // Rich text to copy: what a web page or a word processor puts on the clipboard.
         const rich = document.createElement('div');
         rich.id = 'Rich';
-        rich.innerHTML = '<b>12</b>,<i style="color:red">7</i><br>3';
+        const bold = document.createElement('b');
+        bold.textContent = '12';
+        const italic = document.createElement('i');
+        italic.textContent = '7';
+        italic.style.color = 'red';
+        rich.append(bold, ',', italic, document.createElement('br'), '3');
         Object.assign(rich.style, { position: 'absolute', left: '0', top: `${Math.round(scrollY + innerHeight - 40)}px` });
         document.body.append(rich);
 
