@@ -423,17 +423,20 @@ byId('BitBtn34').addEventListener('click', (event) => {
     hush();
     openDialog(byId(shown.instructionsWindow));
 });
+// The focus goes back to Instructions while the dialog is still open: closed first, the focus
+// would pass through the page itself, and Orca would then take Instructions for where it already
+// was, and say nothing.
+function closeDialog(dialog) {
+    mainWindow.inert = false;
+    byId('BitBtn34').focus();
+    dialog.close();
+}
 for (const dialog of document.querySelectorAll('dialog')) {
-    dialog.querySelector('.close').addEventListener('click', () => dialog.close());
+    dialog.querySelector('.close').addEventListener('click', () => closeDialog(dialog));
     dialog.addEventListener('keydown', (event) => {
         if (event.key !== 'Escape' || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
         event.preventDefault();
-        dialog.close();
-    });
-    dialog.addEventListener('close', () => {
-        if (document.querySelector('dialog[open]')) return;
-        mainWindow.inert = false;
-        byId('BitBtn34').focus();
+        closeDialog(dialog);
     });
 }
 
@@ -488,13 +491,23 @@ function pressCoin(button, byPointer) {
     afterMove(byPointer);
 }
 
+// After a press by pointer, what a screen reader is told waits until the pointer has been still
+// for POINTER_QUIET ms, and a newer press's sentence takes its place. Orca stops speaking and
+// drops what it was about to say when it sees a click, which it sees later than the page's
+// change: told at once, the sentence of the last of quick clicks was lost.
+const POINTER_QUIET = 250;
+let pointerSentence;
+
 // The newest cells stay in sight, and a screen reader is told what a sighted player reads off
 // the page: the answer line and how many coins show heads, or the win (also once the game has
 // loaded, where a screen reader said the page was loading).
 function afterMove(byPointer = false) {
     answerLine.settle();
     memo.scrollTop = memo.scrollHeight;
-    say(game.toldAfterMove(shownLanguage()));
+    const sentence = game.toldAfterMove(shownLanguage());
+    clearTimeout(pointerSentence);
+    if (byPointer) pointerSentence = setTimeout(() => say(sentence), POINTER_QUIET);
+    else say(sentence);
     coverBoard(!panel.hidden, byPointer);
     scheduleSave();
 }
