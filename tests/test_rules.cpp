@@ -2,8 +2,9 @@
 // The coin board, the answer record and the checker's replay of answer lines, on plain stand-ins
 // for the window's controls. Catches a flip that turns the wrong cells or buttons, a solved test
 // or Reset that disagrees with the faces, an answer line written in the wrong order or form, a
-// start with more than one solving set, and a checker whose replay or verdict disagrees with
-// the board the game shows.
+// sequence that does not read back as it was recorded (or reads what the record never writes), a
+// start with more than one solving set, and a checker whose replay or verdict disagrees with the
+// board the game shows.
 #include <QTest>
 
 #include <algorithm>
@@ -249,6 +250,39 @@ private slots:
             "line=2:5", "count=2", "line=2:5,12", "sequence=5,12",
         };
         QCOMPARE(r.log, expected);
+    }
+
+    // What recordCell writes, read back; anything else it never writes is no sequence.
+    void sequenceReadsBackAsRecorded_data() {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QList<int>>("cells");
+        QTest::newRow("empty") << QString() << true << QList<int>{};
+        QTest::newRow("one") << QStringLiteral("16") << true << QList<int>{16};
+        QTest::newRow("several") << QStringLiteral("5,12,1,12") << true << QList<int>{5, 12, 1, 12};
+        for (const char* other : {"0", "17", "05", "1,,2", ",1", "1,", " 1", "1 ,2", "+1", "-1", "1;2", "x",
+                                  "99999999999999999999"})
+            QTest::newRow(other) << QString::fromLatin1(other) << false << QList<int>{};
+    }
+    void sequenceReadsBackAsRecorded() {
+        QFETCH(QString, sequence);
+        QFETCH(bool, valid);
+        QFETCH(QList<int>, cells);
+        const std::optional<std::vector<int>> read = sequenceCells(sequence.toStdString());
+        QCOMPARE(read.has_value(), valid);
+        if (valid) QCOMPARE(QList<int>(read->begin(), read->end()), cells);
+    }
+    // Every sequence of a game, as the record writes it click by click, reads back whole.
+    void everyRecordedSequenceReadsBack() {
+        Record r;
+        std::vector<int> clicked;
+        std::mt19937 random(7);
+        for (int click = 0; click < 500; ++click) {
+            const int cell = 1 + int(random() % kCellCount);
+            recordCell(r.sequence, cell);
+            clicked.push_back(cell);
+            QCOMPARE(sequenceCells(r.sequence.text()), std::optional(clicked));
+        }
     }
 
     void resetOfTheRecord() {

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "puzzle/game.h"
+#include "puzzle/record.h"
 #include "texts/spoken.h"
 
 namespace {
@@ -193,6 +195,16 @@ void coinClick(int button) {
 
 void resetClick() { puzzle::resetClick(controls()); }
 
+// The cells of a sequence the page kept (its saved game), as the rules read it: an array of cell
+// numbers in click order, or null for a text the record never writes.
+val sequenceCells(const std::string& sequence) {
+    const std::optional<std::vector<int>> cells = puzzle::sequenceCells(sequence);
+    if (!cells) return val::null();
+    val array = val::array();
+    for (const int cell : *cells) array.call<void>("push", cell);
+    return array;
+}
+
 // What a screen reader is told, in the language of the tag given, composed by the desktop's own
 // functions from the page's controls.
 // After a move, the answer line as the page holds it and the rest of texts::toldAfterMove's
@@ -213,6 +225,7 @@ std::string toldLanguage(const std::string& code) { return texts::toldLanguage(t
 EMSCRIPTEN_BINDINGS(heads_tails) {
     emscripten::function("coinClick", &coinClick);
     emscripten::function("resetClick", &resetClick);
+    emscripten::function("sequenceCells", &sequenceCells);
     emscripten::function("toldAfterMove", &toldAfterMove);
     emscripten::function("toldBoard", &toldBoard);
     emscripten::function("toldLanguage", &toldLanguage);

@@ -604,9 +604,9 @@ function readSavedGame() {
 // the very board, count, picture and colour saved; otherwise the game starts fresh.
 function restoreGame() {
     const state = readSavedGame();
-    const cells = new Set([...board.querySelectorAll('.coin')].map((coin) => coin.dataset.cell));
-    const sequence = state?.sequence ? state.sequence.split(',') : [];
-    if (state && sequence.every((cell) => cells.has(cell))) {
+    // The cells as the rules read a sequence; null for one the record never writes.
+    const sequence = state ? game.sequenceCells(state.sequence) : null;
+    if (sequence) {
         for (const cell of sequence) game.coinClick(Number(shownCoin(cell).id.slice('BitBtn'.length)));
         const now = gameState();
         const same = ['count', 'sequence', 'solved', 'green'].every((key) => now[key] === state[key])

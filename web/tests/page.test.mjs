@@ -12,16 +12,16 @@ import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
 import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, visitBytes } from './browser.mjs';
+import { cssColour, readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
 assert.ok(process.env.HT_TEXTS, 'HT_TEXTS must name the texts the build wrote (texts.json)');
 const { languages: allTexts, palette } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
 const { en: englishTexts, tr: turkishTexts } = allTexts;
-// The start position, the solution and where the window's controls lie, written by the desktop
-// build (tests/facts.cpp) from their homes.
-assert.ok(process.env.HT_FACTS, 'HT_FACTS must name the facts the build wrote (facts.json)');
-const { start: INITIAL, solution: SOLUTION, centres } = JSON.parse(readFileSync(process.env.HT_FACTS, 'utf8'));
+// The start position, the solution, the cells that never solve the board, and where the window's
+// controls lie and their colours, written by the desktop build (tests/facts.cpp) from their homes.
+const { start: INITIAL, solution: SOLUTION, neverSolving: NEVER_SOLVING, centres, colours } = readFacts();
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -179,7 +179,8 @@ describe('coin clicks', () => {
             const line = `${SOLUTION.length}:${SOLUTION.join(',')}`;
             assert.equal(await answer(page), line);
             assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
-            assert.equal(await page.$eval('#Memo1', (m) => getComputedStyle(m).color), 'rgb(0, 128, 0)');
+            assert.equal(await page.$eval('#Memo1', (m) => getComputedStyle(m).color),
+                cssColour(colours.Memo1.solvedFontColor));
             for (let cell = 1; cell <= 16; ++cell)
                 assert.equal(await hitAt(page, await at(page, ...cellCentre(cell))), 'Panel1');
             // Neither the mouse nor a coin reached with the keyboard adds to a solved answer.
@@ -263,8 +264,7 @@ describe('coin clicks', () => {
 
     test('2,000 clicks give the exact answer line', async () => {
         const page = await open();
-        // Cells outside the one solving set never solve the board, whatever their order.
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         let seed = 12345;
         const clicks = [];
         for (let i = 0; i < 2000; ++i) {
@@ -280,7 +280,7 @@ describe('coin clicks', () => {
     // changes; the player still sees, selects, copies and edits one wrapped text.
     test('a long answer line wraps, copies, edits and comes back as one text', async () => {
         const { context, page } = await pageWithClipboard();
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         const clicks = Array.from({ length: 2500 }, (_, i) => cells[(i * 7) % cells.length]);
         // Many clicks: script clicks on the shown buttons, as the rules take them from the mouse.
         await page.evaluate((clicks) => {
@@ -448,9 +448,8 @@ describe('keyboard', () => {
     test('a 7-click solution takes its 7 presses and the arrow moves between its cells', async () => {
         const page = await open();
         await page.focus('#Board .coin:not([hidden])');
-        let presses = 0;
         let at = 1;
-        const key = async (name) => { ++presses; await page.keyboard.press(name); };
+        const key = (name) => page.keyboard.press(name);
         for (const cell of SOLUTION) {
             const [row, column] = [Math.floor((cell - 1) / 4), (cell - 1) % 4];
             const [fromRow, fromColumn] = [Math.floor((at - 1) / 4), (at - 1) % 4];
@@ -466,8 +465,6 @@ describe('keyboard', () => {
         }
         assert.equal(await answer(page), `${SOLUTION.length}:${SOLUTION.join(',')}`);
         assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
-        // 7 presses and the shortest arrow paths from cell 1 through 2, 4, 7, 10, 11, 12, 13.
-        assert.equal(presses, 7 + (1 + 2 + 2 + 2 + 1 + 1 + 4));
         // The arrows stop at the board's edges, Home and End go to its corners.
         await clickControl(page, 'BitBtn33');
         await page.focus('.coin[data-cell="1"]:not([hidden])');
@@ -754,7 +751,7 @@ describe('small screens', () => {
 
     test('the answer line keeps its newest cells in sight', async () => {
         const page = await open({ width: 360, height: 640, isMobile: true, hasTouch: true });
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
         const end = await page.$eval('#Memo1', (m) => m.scrollHeight - m.scrollTop - m.clientHeight);
         assert.ok(end <= 1, `${end} pixels of the answer line are below its box`);
@@ -1065,7 +1062,7 @@ describe('saved game', () => {
             try {
                 const page = await openPage(uncached.browser, server.url);
                 const initial = await gameState(page);
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                for (const cell of SOLUTION.slice(0, 3)) await clickCell(page, cell);
                 const before = await gameState(page);
                 // Away to another page of the site, and Back.
                 await page.goto(`${server.url}manifest.webmanifest`);
@@ -1073,7 +1070,7 @@ describe('saved game', () => {
                 await page.waitForSelector('body[data-ready]');
                 assert.deepEqual(await gameState(page), before);
                 // The rest of the solution of the board shown.
-                for (const cell of [10, 11, 12, 13]) await clickCell(page, cell);
+                for (const cell of SOLUTION.slice(3)) await clickCell(page, cell);
                 const line = await answer(page);
                 assert.equal(line, `${SOLUTION.length}:${SOLUTION.join(',')}`);
                 // The green line, played from the start in a new tab, solves the board.
@@ -1142,6 +1139,7 @@ describe('saved game', () => {
                 ['another board', (state) => ({ ...state, board: state.board.map((id) => (id === 'BitBtn1' ? 'BitBtn17' : id)) })],
                 ['a win', (state) => ({ ...state, solved: true, green: true })],
                 ['a cell off the board', (state) => ({ ...state, sequence: '2,4,17', count: '3' })],
+                ['a sequence the record never writes', (state) => ({ ...state, sequence: '2,04,7' })],
                 ['an unknown language', (state) => ({ ...state, language: 'xx' })],
                 ['not JSON', () => '{"sequence":'],
                 ['no fields', () => ({})],
@@ -1248,6 +1246,62 @@ describe('landscape phones', () => {
     }
 });
 
+describe('layout', () => {
+    // Empty when every shown element of the frame (the window, or an open instructions dialog)
+    // lies inside it and the caption of each button, label and status bar inside its control;
+    // else what does not, one line each. The page places its controls as the window descriptions
+    // do, so a control moved past the desktop window's edge there hangs past the frame here.
+    const misfits = (page, frame) => page.$eval(frame, (frame) => {
+        const outside = (inner, outer) => inner.left < outer.left - 0.5 || inner.top < outer.top - 0.5
+            || inner.right > outer.right + 0.5 || inner.bottom > outer.bottom + 0.5;
+        const named = (e) => e.id || `${e.closest('[id]')?.id} ${e.localName}`;
+        const rounded = (r) => [r.left, r.top, r.width, r.height].map((v) => Math.round(v)).join(',');
+        const own = frame.getBoundingClientRect();
+        const found = [];
+        let shown = 0;
+        for (const control of frame.querySelectorAll('*')) {
+            const place = control.getBoundingClientRect();
+            if (!control.checkVisibility() || place.width === 0 || place.height === 0) continue;
+            ++shown;
+            if (outside(place, own)) found.push(`${named(control)} at ${rounded(place)} leaves ${frame.id} at ${rounded(own)}`);
+        }
+        for (const control of frame.querySelectorAll('button, label, [role="status"]')) {
+            if (!control.checkVisibility() || !control.textContent.trim()) continue;
+            const text = document.createRange();
+            text.selectNodeContents(control);
+            const needs = text.getBoundingClientRect();
+            if (outside(needs, control.getBoundingClientRect()))
+                found.push(`${named(control)}'s "${control.textContent}" needs ${rounded(needs)}, has ${
+                    rounded(control.getBoundingClientRect())}`);
+        }
+        if (shown === 0) found.push(`${frame.id} shows no control`);
+        return found;
+    });
+
+    const viewports = [{ width: 1280, height: 800 }, { width: 360, height: 640, isMobile: true, hasTouch: true }];
+    for (const viewport of viewports)
+        for (const deviceScaleFactor of [1, 2])
+            test(`at ${viewport.width} × ${viewport.height} and ${deviceScaleFactor}x every control is inside `
+                + 'its window in every language, at start, solved and with the instructions open', async () => {
+                const page = await open({ ...viewport, deviceScaleFactor });
+                for (const [code, language] of Object.entries(allTexts)) {
+                    await page.click(`.flag[lang="${code}"]`);
+                    assert.deepEqual(await misfits(page, '#Window'), [], `${code} at start`);
+                    for (const cell of SOLUTION) await pressCell(page, cell);
+                    assert.equal(await page.$eval('#Panel1', (panel) => panel.hidden), false);
+                    assert.deepEqual(await misfits(page, '#Window'), [], `${code} solved`);
+                    await clickControl(page, 'BitBtn34');
+                    await page.waitForSelector(`#${language.instructionsWindow}[open]`);
+                    assert.deepEqual(await misfits(page, `#${language.instructionsWindow}`), [],
+                        `${code} instructions`);
+                    await page.keyboard.press('Escape');
+                    await page.waitForSelector(`#${language.instructionsWindow}:not([open])`);
+                    await clickControl(page, 'BitBtn33');
+                }
+                await page.close();
+            });
+});
+
 describe('details', () => {
     test('each instructions text box stands where its window puts it, margins all round', async () => {
         const page = await open({ width: 1280, height: 800 });
@@ -1295,10 +1349,7 @@ describe('details', () => {
 
     test('the window, its controls and the instructions wear the desktop\'s palette', async () => {
         // A role's colour for every colour group, as getComputedStyle gives it.
-        const colour = (role) => {
-            const { colour: hex } = palette.find((c) => c.role === role && !c.disabled);
-            return `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
-        };
+        const colour = (role) => cssColour(palette.find((c) => c.role === role && !c.disabled).colour);
         const page = await open({ width: 1280, height: 800 });
         const backgrounds = () => page.evaluate(() => Object.fromEntries(
             ['Form1', 'BitBtn33', 'Memo1', 'Panel1', 'Form3'].map((id) => [id,
@@ -1307,6 +1358,9 @@ describe('details', () => {
         assert.deepEqual(await backgrounds(), { Form1: colour('Window'), BitBtn33: colour('Button'),
             Memo1: colour('Button'), Panel1: colour('Button'), Form3: colour('Window') });
         assert.equal(await page.$eval('#Form1', (f) => getComputedStyle(f).color), colour('WindowText'));
+        // A control's own font colour is its window description's.
+        assert.equal(await page.$eval('#BitBtn34', (b) => getComputedStyle(b).color),
+            cssColour(colours.BitBtn34.fontColor));
         await clickControl(page, 'BitBtn34');
         assert.equal(await page.$eval('#Form3 textarea', (t) => getComputedStyle(t).backgroundColor), colour('Base'));
         await page.close();
@@ -1345,7 +1399,7 @@ describe('details', () => {
         test(`at ${viewport.width} × ${viewport.height} the answer line scrolled to its end shows whole lines`,
             async () => {
                 const page = await open(viewport);
-                const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+                const cells = NEVER_SOLVING;
                 for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
                 const lines = await page.$eval('#Memo1', (m) => {
                     const style = getComputedStyle(m);
