@@ -400,6 +400,84 @@ private slots:
         QVERIFY2(solving > 500 && solving < 2000, qPrintable(QString::number(solving)));
     }
 
+    // A saved record put back in one pass leaves what playing its clicks leaves; one that clicks
+    // could not have written touches nothing.
+    void restoredRecordIsThePlayedOne() {
+        std::uniform_int_distribution<int> anyCell(1, kCellCount);
+        std::uniform_int_distribution<int> anyLength(0, 40);
+        int wins = 0;
+        for (unsigned seed = 1; seed <= 500; ++seed) {
+            std::mt19937 random(seed);
+            Table played;
+            std::vector<int> cells;
+            // Every other game hides the solution among pairs that cancel out, so wins are common.
+            const QList<int> solution = facts::solution();
+            if (seed % 2 == 0) {
+                cells.assign(solution.begin(), solution.end());
+                for (int pair = anyLength(random) % 5; pair > 0; --pair)
+                    cells.insert(cells.end(), 2, anyCell(random));
+            } else {
+                for (int length = anyLength(random); length > 0; --length) cells.push_back(anyCell(random));
+            }
+            std::shuffle(cells.begin(), cells.end(), random);
+            for (const int cell : cells) played.press(cell);
+            Table restored;
+            QVERIFY(restoreRecord(restored, played.record.count.text(), played.record.sequence.text()));
+            QCOMPARE(restored.buttons.faces(), played.buttons.faces());
+            QVERIFY(restored.buttons.oneShownPerCell());
+            QCOMPARE(restored.solvedPicture, played.solvedPicture);
+            QCOMPARE(restored.record.line.text(), played.record.line.text());
+            wins += played.solvedPicture;
+        }
+        QVERIFY2(wins > 100 && wins < 500, qPrintable(QString::number(wins)));
+    }
+
+    void recordThatClicksCouldNotWriteIsRefused_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("sequence");
+        std::string won;
+        for (const int cell : facts::solution()) won += (won.empty() ? "" : ",") + std::to_string(cell);
+        const auto clicks = QString::number(facts::solution().size());
+        QTest::newRow("count too high") << "3"
+                                        << "2,4";
+        QTest::newRow("count too low") << "1"
+                                       << "2,4";
+        QTest::newRow("count with a leading zero") << "02"
+                                                   << "2,4";
+        QTest::newRow("count for nothing") << ""
+                                           << "";
+        QTest::newRow("a cell off the board") << "2"
+                                              << "2,17";
+        QTest::newRow("cell zero") << "1"
+                                   << "0";
+        QTest::newRow("a leading zero") << "1"
+                                        << "07";
+        QTest::newRow("three digits") << "1"
+                                      << "100";
+        QTest::newRow("an empty cell") << "3"
+                                       << "2,,4";
+        QTest::newRow("a trailing comma") << "2"
+                                          << "2,";
+        QTest::newRow("a leading comma") << "1"
+                                         << ",2";
+        QTest::newRow("a space") << "2"
+                                 << "2, 4";
+        QTest::newRow("a sign") << "1"
+                                << "+2";
+        QTest::newRow("a click after the win")
+            << QString::number(facts::solution().size() + 1) << QString::fromStdString(won + ",1");
+        QTest::newRow("the win with a wrong count") << clicks + "0" << QString::fromStdString(won);
+    }
+    void recordThatClicksCouldNotWriteIsRefused() {
+        QFETCH(QString, count);
+        QFETCH(QString, sequence);
+        Table table;
+        QVERIFY(!restoreRecord(table, count.toStdString(), sequence.toStdString()));
+        QCOMPARE(table.buttons.changes, 0);
+        QVERIFY(table.record.log.empty());
+        QVERIFY(!table.solvedPicture);
+    }
+
     void countGrowsPastThirtyTwoBits() {
         Record r;
         r.count.setText("2147483647");

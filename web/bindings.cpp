@@ -195,14 +195,10 @@ void coinClick(int button) {
 
 void resetClick() { puzzle::resetClick(controls()); }
 
-// The cells of a sequence the page kept (its saved game), as the rules read it: an array of cell
-// numbers in click order, or null for a text the record never writes.
-val sequenceCells(const std::string& sequence) {
-    const std::optional<std::vector<int>> cells = puzzle::sequenceCells(sequence);
-    if (!cells) return val::null();
-    val array = val::array();
-    for (const int cell : *cells) array.call<void>("push", cell);
-    return array;
+// A saved game's record put back in one pass (puzzle::restoreRecord): true if it is one that clicks
+// from the board shown would have written, and then written into the controls once.
+bool restoreRecord(const std::string& count, const std::string& sequence) {
+    return puzzle::restoreRecord(controls(), count, sequence);
 }
 
 // What a screen reader is told, in the language of the tag given, composed by the desktop's own
@@ -225,7 +221,7 @@ std::string toldLanguage(const std::string& code) { return texts::toldLanguage(t
 EMSCRIPTEN_BINDINGS(heads_tails) {
     emscripten::function("coinClick", &coinClick);
     emscripten::function("resetClick", &resetClick);
-    emscripten::function("sequenceCells", &sequenceCells);
+    emscripten::function("restoreRecord", &restoreRecord);
     emscripten::function("toldAfterMove", &toldAfterMove);
     emscripten::function("toldBoard", &toldBoard);
     emscripten::function("toldLanguage", &toldLanguage);

@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
-import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, visitBytes } from './browser.mjs';
+import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, unhashed, visitBytes } from './browser.mjs';
 import { cssColour, readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
@@ -97,7 +97,7 @@ async function texts(page) {
 // Every violation axe finds, whatever its impact, WCAG 2.2's target size included (axe leaves
 // that rule off unless asked).
 async function violations(page) {
-    if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
+    if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
     const result = await page.evaluate(() => window.axe.run(document,
         { rules: { 'target-size': { enabled: true } }, resultTypes: ['violations'] }));
     return result.violations
@@ -129,11 +129,14 @@ async function pageWithClipboard() {
 }
 
 // Whether the solved picture is shown and drawn, and which file it is.
-const solvedPicture = (page) => page.evaluate(() => {
-    const image = document.getElementById('Image3');
-    return { shown: !document.getElementById('Panel1').hidden && image.complete
-        && image.naturalWidth > 0, file: image.currentSrc.replace(/.*\//, '') };
-});
+const solvedPicture = async (page) => {
+    const { shown, file } = await page.evaluate(() => {
+        const image = document.getElementById('Image3');
+        return { shown: !document.getElementById('Panel1').hidden && image.complete
+            && image.naturalWidth > 0, file: image.currentSrc.replace(/.*\//, '') };
+    });
+    return { shown, file: unhashed(file) };
+};
 
 describe('start', () => {
     test('shows the initial faces, an empty focused answer line and the English texts', async () => {
@@ -903,7 +906,7 @@ describe('loading', () => {
         let release;
         const released = new Promise((resolve) => { release = resolve; });
         page.on('request', (request) => {
-            if (request.url().endsWith(`/${file}`)) released.then((how) => how(request));
+            if (unhashed(request.url()).endsWith(`/${file}`)) released.then((how) => how(request));
             else request.continue();
         });
         await page.goto(server.url, { waitUntil: 'domcontentloaded' });
@@ -933,7 +936,7 @@ describe('loading', () => {
             await live.close();
             let fetches = 0;
             const { page, context, release } = await heldPage('game.js');
-            page.on('request', (request) => { if (new URL(request.url()).pathname.endsWith('/game.js')) ++fetches; });
+            page.on('request', (request) => { if (unhashed(new URL(request.url()).pathname).endsWith('/game.js')) ++fetches; });
             // The first fetch of the rules fails; any later one gets them.
             release((request) => (fetches <= 1 ? request.abort() : request.continue()));
             await page.waitForSelector('body[data-failed]');
@@ -1006,7 +1009,7 @@ describe('loading', () => {
             const bytes = await visitBytes(context, page, server.url);
             const listing = bytes.map(([name, size]) => `${name} ${size}`).join('\n');
             assert.deepEqual(bytes.filter(([name, size]) => name.includes('@2x') && size > 0), [], listing);
-            assert.ok(bytes.some(([name]) => name.startsWith('game.wasm (offline copy)')), listing);
+            assert.ok(bytes.some(([name]) => unhashed(name).startsWith('game.wasm (offline copy)')), listing);
             const total = bytes.reduce((sum, [, size]) => sum + size, 0);
             assert.ok(total <= 150 * 1024, `${total} bytes:\n${listing}`);
         } finally {
@@ -1026,7 +1029,7 @@ describe('loading', () => {
             let release;
             const released = new Promise((resolve) => { release = resolve; });
             page.on('request', (request) => {
-                if (/\/solved(@2x)?\.webp$/.test(new URL(request.url()).pathname)) released.then(() => request.continue());
+                if (/\/solved(@2x)?\.webp$/.test(unhashed(new URL(request.url()).pathname))) released.then(() => request.continue());
                 else request.continue();
             });
             await page.goto(server.url, { waitUntil: 'domcontentloaded' });
