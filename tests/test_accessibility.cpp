@@ -251,8 +251,7 @@ private slots:
 
     // A screen reader reads a notification's name when it comes to the "shown" event, which can be
     // after the next presses (on a busy machine, even presses a pause apart): each of the last three
-    // sentences told is still there, at its own
-    // notification, to be read.
+    // sentences told is still there, at its own notification, to be read.
     void theLastSentencesWaitToBeRead_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("waiting");  // the last three sentences, oldest first
