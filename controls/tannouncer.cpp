@@ -36,14 +36,14 @@ void TAnnouncer::announce(const QString& sentence) {
 }
 
 void TAnnouncer::announcePress(const QString& sentence) {
-    const bool quick = sincePress_.isValid() && sincePress_.elapsed() < kQuietMs;
+    const bool quick = sincePress_.isValid() && sincePress_.elapsed() < kQuickMs;
     sincePress_.start();
     if (!quick && !quiet_.isActive()) {
         show(sentence);
         return;
     }
     waiting_ = sentence;
-    quiet_.start(kQuietMs);
+    quiet_.start(kSettleMs);
 }
 
 void TAnnouncer::show(const QString& sentence) {

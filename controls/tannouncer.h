@@ -14,10 +14,10 @@
 // "shown" event when a later one from the same notification is waiting. With one notification,
 // a sentence followed too soon by another was never spoken.
 //
-// A press's sentence (announcePress) waits while presses come quicker than kQuietMs apart, and is
-// told once they stop: clicks that quick flood Orca's queue with the coins' own events, and Orca
-// drops notifications while flooded, the last press's with the rest; told after them, the last
-// press's sentence is the last thing heard.
+// A press's sentence (announcePress) waits while presses come quicker than kQuickMs apart, and is
+// told kSettleMs after the last: clicks that quick flood Orca's queue with the coins' own events,
+// and Orca drops notifications while flooded, the last press's with the rest; told once Orca has
+// worked through them, the last press's sentence is the last thing heard.
 #pragma once
 
 #include <QElapsedTimer>
@@ -45,7 +45,10 @@ public:
 
     // The pause after a press within which a next press makes its sentence wait: Orca tells a
     // click about 0.3 s after it.
-    static constexpr int kQuietMs = 250;
+    static constexpr int kQuickMs = 250;
+    // How long after the last of quick presses its sentence is told: eight clicks with no pause
+    // left Orca, on a busy machine, a second's work of events in its queue.
+    static constexpr int kSettleMs = 1000;
 
     explicit TAnnouncer(QWidget* parent = nullptr);
 
@@ -53,8 +56,8 @@ public:
     QString announcement() const { return last_ ? last_->accessibleName() : QString(); }
     // Tells a sentence at once; a press's sentence waiting to be told is dropped, as this one is newer.
     void announce(const QString& sentence);
-    // A press's sentence: told at once after a pause of kQuietMs since the press before, otherwise
-    // once kQuietMs pass without another press, a later press's sentence taking its place.
+    // A press's sentence: told at once after a pause of kQuickMs since the press before, otherwise
+    // once kSettleMs pass without another press, a later press's sentence taking its place.
     void announcePress(const QString& sentence);
     bool pressWaiting() const { return quiet_.isActive(); }
 

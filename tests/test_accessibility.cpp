@@ -56,11 +56,11 @@ protected:
 // Plays a short script of what a player does: "c5" clicks cell 5, "k5" presses it with Space
 // from the keyboard, "win" clicks the solving cells, "tr"/"en" click a flag, "reset" clicks Reset,
 // "F2" presses the board key where the focus is (which it must leave there), "pause" is the player
-// pausing long enough for the next press to be told at once (TAnnouncer::kQuietMs).
+// pausing long enough for the next press to be told at once (TAnnouncer::kQuickMs).
 void play(const QString& script) {
     for (const QString& action : script.split(u' ', Qt::SkipEmptyParts)) {
         if (action == QLatin1String("pause")) {
-            QTest::qWait(TAnnouncer::kQuietMs);
+            QTest::qWait(TAnnouncer::kQuickMs);
         } else if (action == QLatin1String("F2")) {
             // After a press by keyboard the pressed coin has hidden, and no control has the focus.
             QWidget* focus = QApplication::focusWidget();
@@ -188,7 +188,7 @@ private slots:
 
     // What the announcer says after each press, Reset and flag: what a sighted player reads off
     // the window then. Each is said once (the announcer is shown once per announcement), except
-    // that of presses quicker than TAnnouncer::kQuietMs apart (a script plays at once) only the
+    // that of presses quicker than TAnnouncer::kQuickMs apart (a script plays at once) only the
     // first and, once they stop, the last are said; a flag or the board key then is newer than
     // the press waiting, which is not said.
     void pressesResetAndFlagsAreAnnounced_data() {
