@@ -46,6 +46,10 @@ for folder in sorted(listed - folders):
 # A path of the tree: its first part is a tracked folder or file; globs, placeholders and build
 # folders are not paths of the tree.
 PATH = re.compile(r"^[\w.-]+(/[\w.@+-]+)*/?$")
+# A file named without its folder, by the endings of the tree's own sources (what the build
+# writes, such as texts.json or game.wasm, has others).
+FILE_NAME = re.compile(r"^[\w.@-]+\.(?:py|sh|cpp|h|mjs|js|ui|css|html|cmake|in|supp)$")
+names = {path.split("/")[-1] for path in tracked}
 # camelCase, PascalCase with two capitals or more, HT_ variables, and qualified names (a::b).
 CODE_NAME = re.compile(r"^(?:\w+::)*(?:[a-z][a-z0-9]*(?:[A-Z][a-z0-9]*)+|[A-Z][a-z0-9]+(?:[A-Z][a-z0-9]*)+|HT_[A-Z0-9_]+)$")
 for doc in DOCS:
@@ -59,6 +63,8 @@ for doc in DOCS:
             if "/" in candidate and PATH.match(candidate) and candidate.split("/")[0] in folders | tracked:
                 if candidate.rstrip("/") not in tracked | tracked_folders:
                     problems.append(f"{doc}: `{candidate}` is not in the tree")
+        if len(words) == 1 and FILE_NAME.match(words[0]) and words[0] not in names:
+            problems.append(f"{doc}: `{words[0]}` is no file of the tree")
         if len(words) == 1 and CODE_NAME.match(words[0].rstrip("()")):
             name = words[0].rstrip("()").split("::")[-1]
             if not is_in_code(name):
