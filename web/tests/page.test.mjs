@@ -1361,6 +1361,9 @@ describe('details', () => {
         assert.deepEqual(await backgrounds(), { Form1: colour('Window'), BitBtn33: colour('Button'),
             Memo1: colour('Button'), Panel1: colour('Button'), Form3: colour('Window') });
         assert.equal(await page.$eval('#Form1', (f) => getComputedStyle(f).color), colour('WindowText'));
+        // A control's own font colour is its window description's.
+        assert.equal(await page.$eval('#BitBtn34', (b) => getComputedStyle(b).color),
+            cssColour(colours.BitBtn34.fontColor));
         await clickControl(page, 'BitBtn34');
         assert.equal(await page.$eval('#Form3 textarea', (t) => getComputedStyle(t).backgroundColor), colour('Base'));
         await page.close();
