@@ -681,6 +681,8 @@ def play(make_session, steps, program, review=None, focus_stays=True):
                                      f"Orca's focus on {want_focus} (it is on {log.focus})")
                 if getattr(step, "settle", False):
                     session.wait_for(lambda: log.queued <= 0, "Orca to take every event queued")
+                if getattr(step, "verify", None):
+                    step.verify(player)  # raises AssertionError naming what is wrong
             except AssertionError as error:
                 step.problems.append(str(error))
             step.end = len(log.utterances)
