@@ -46,8 +46,8 @@ for folder in sorted(listed - folders):
 # A path of the tree: its first part is a tracked folder or file; globs, placeholders and build
 # folders are not paths of the tree.
 PATH = re.compile(r"^[\w.-]+(/[\w.@+-]+)*/?$")
-# A file named without its folder, by the endings of the tree's own sources (what the build
-# writes, such as texts.json or game.wasm, has others).
+# A file named without its folder, by the endings of the tree's own sources: one of the tree, or
+# one the code names (what the build writes, such as game.js).
 FILE_NAME = re.compile(r"^[\w.@-]+\.(?:py|sh|cpp|h|mjs|js|ui|css|html|cmake|in|supp)$")
 names = {path.split("/")[-1] for path in tracked}
 # camelCase, PascalCase with two capitals or more, HT_ variables, and qualified names (a::b).
@@ -63,8 +63,11 @@ for doc in DOCS:
             if "/" in candidate and PATH.match(candidate) and candidate.split("/")[0] in folders | tracked:
                 if candidate.rstrip("/") not in tracked | tracked_folders:
                     problems.append(f"{doc}: `{candidate}` is not in the tree")
-        if len(words) == 1 and FILE_NAME.match(words[0]) and words[0] not in names:
-            problems.append(f"{doc}: `{words[0]}` is no file of the tree")
+        for word in words:
+            # NAME.cpp and the like stand for a file to be named.
+            if FILE_NAME.match(word) and not re.match(r"^[A-Z_]+\.", word) and word not in names \
+                    and not is_in_code(word):
+                problems.append(f"{doc}: `{word}` is no file of the tree")
         if len(words) == 1 and CODE_NAME.match(words[0].rstrip("()")):
             name = words[0].rstrip("()").split("::")[-1]
             if not is_in_code(name):

@@ -350,6 +350,11 @@ class Step:
         self.told = set()  # the sentences that carried the step's phrases
 
 
+# The roles of the controls a Tab reaches, as Orca names them: on the window the answer line is a
+# text, on the page an entry.
+CONTROL_ROLES = ("push button", "entry", "text")
+
+
 def steps_tab_to(target, backwards=False):
     """Tab (or Shift+Tab) until Orca's focus is on the push button named target(player), or on one
     of the names it gives when that is a list."""
@@ -360,8 +365,12 @@ def steps_tab_to(target, backwards=False):
         for _ in range(40):
             before = player.session.log.focus
             player.key(key)
-            player.session.wait_for(lambda: player.session.log.focus != before,
-                                    f"Orca's focus to move from {before} on {key}")
+            # Orca may rest its focus for a moment on a part of the control the key left (a
+            # paragraph of the page's answer line) before it follows the key: the key is done
+            # when the focus is on another control.
+            player.session.wait_for(lambda: player.session.log.focus != before
+                                    and (player.session.log.focus or ("",))[0] in CONTROL_ROLES,
+                                    f"Orca's focus to move from {before} to a control on {key}")
             names = target(player)
             if player.session.log.focus in [("push button", name) for name in
                                             ([names] if isinstance(names, str) else names)]:
@@ -681,6 +690,8 @@ def play(make_session, steps, program, review=None, focus_stays=True):
                                      f"Orca's focus on {want_focus} (it is on {log.focus})")
                 if getattr(step, "settle", False):
                     session.wait_for(lambda: log.queued <= 0, "Orca to take every event queued")
+                if getattr(step, "verify", None):
+                    step.verify(player)  # raises AssertionError naming what is wrong
             except AssertionError as error:
                 step.problems.append(str(error))
             step.end = len(log.utterances)
