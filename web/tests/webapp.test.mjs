@@ -383,7 +383,8 @@ describe('a random play-through', () => {
                     await clickCell(page, cell);
                     tab.cells.push(cell);
                     tab.everClicked = true;
-                    tab.focus = expected(tab).solved ? 'Copy' : shownButton(tab.cells, cell);
+                    // A coin pressed by the pointer leaves the focus where it was; a win moves it to Copy.
+                    if (expected(tab).solved) tab.focus = 'Copy';
                 },
                 async reset() {
                     done.push('Reset');
