@@ -9,7 +9,7 @@
 // language when its rules cannot load.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -150,14 +150,19 @@ describe('policy', () => {
 });
 
 // A site folder of the next version: the page built again by make_site.py from the same module
-// and pictures, with every language's credit line changed.
+// and pictures, with every language's credit line changed and page.js another script.
 function buildNextVersion() {
     const folder = mkdtempSync(join(tmpdir(), 'ht-next-'));
     const texts = JSON.parse(readFileSync(textsFile, 'utf8'));
     for (const language of Object.values(texts.languages)) language.pageCredit += ' 2';
     writeFileSync(join(folder, 'texts.json'), JSON.stringify(texts));
+    const tree = join(folder, 'source');
+    mkdirSync(tree);
+    for (const part of ['forms', 'resources']) symlinkSync(join(source, part), join(tree, part));
+    cpSync(join(source, 'web'), join(tree, 'web'), { recursive: true, filter: (path) => !path.includes('node_modules') });
+    appendFileSync(join(tree, 'web', 'page.js'), '// The next version.\n');
     const { name, description } = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
-    execFileSync('/usr/bin/python3', [join(source, 'web/make_site.py'), source, join(folder, 'site'),
+    execFileSync('/usr/bin/python3', [join(tree, 'web/make_site.py'), tree, join(folder, 'site'),
         join(folder, 'texts.json'), process.env.HT_MODULE, name, description], { stdio: 'inherit' });
     return { folder, site: join(folder, 'site'), credit: (code) => texts.languages[code].pageCredit };
 }
@@ -184,6 +189,14 @@ async function host() {
 
 const credit = (page) => page.$eval('#StatusBar1', (bar) => bar.textContent);
 
+// The scripts and WebAssembly a page loaded that its own document does not name.
+const foreignScripts = (page) => page.evaluate(() => {
+    const named = new Set([...document.querySelectorAll('script[src], link[rel="modulepreload"], link[as="fetch"]')]
+        .map((element) => element.src || element.href));
+    return performance.getEntriesByType('resource').map((entry) => entry.name.split('?')[0])
+        .filter((name) => /\.(js|wasm)$/.test(name) && !named.has(name));
+});
+
 describe('updates', () => {
 
     test('an online reload right after each deploy shows that version, the game kept; offline, the last one plays',
@@ -206,6 +219,7 @@ describe('updates', () => {
                     assert.equal(await credit(page), version.credit('tr'),
                         `the reload after deploying ${version === next ? 'the next' : 'the first'} version`);
                     assert.deepEqual(await gameState(page), played);
+                    assert.deepEqual(await foreignScripts(page), [], 'scripts of another version');
                     shown = version;
                 }
                 await hosted.stop();
