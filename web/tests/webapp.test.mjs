@@ -440,7 +440,8 @@ describe('a random play-through', () => {
                     await clickCell(page, cell);
                     tab.cells.push(cell);
                     tab.everClicked = true;
-                    tab.focus = expected(tab).solved ? 'Copy' : shownButton(tab.cells, cell);
+                    // A press by pointer leaves the focus where it was; the win gives it to Copy.
+                    if (expected(tab).solved) tab.focus = 'Copy';
                 },
                 async reset() {
                     done.push('Reset');
