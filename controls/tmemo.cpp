@@ -140,18 +140,12 @@ protected:
         // (a whole text replaced, as setText does): those are laid out here when next asked for.
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
         const QTextBlock last = document()->findBlock(from + charsAdded);
-        bool laidOut = false;
         for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
             if (block.layout()->lineCount() > 0) {
                 layOut(block);
-                laidOut = true;
+                emit update();  // the view was told to repaint what Qt's lines covered
             }
             if (block == last) break;
-        }
-        // The view took the size and the lines to repaint from Qt's lines: it takes them again.
-        if (laidOut) {
-            emit documentSizeChanged(documentSize());
-            emit update();
         }
     }
 
@@ -189,9 +183,12 @@ private:
             if (line.leading() < 0) y += qCeil(line.leading());
         }
         layout->endLayout();
-        const int lines = doc->lineCount();
         const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
-        if (doc->lineCount() != lines) emit documentSizeChanged(documentSize());
+        // The view sets its scroll range from the lines' heights as well as their number: a block
+        // that takes as many lines as before, some of them taller (a glyph from a taller fallback
+        // font, an emoji), needs a new range too. Qt's own layout tells the view only of a new
+        // number of lines or a new widest line.
+        emit documentSizeChanged(documentSize());
     }
 
     const QPlainTextEdit* view_;

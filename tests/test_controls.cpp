@@ -474,20 +474,25 @@ private slots:
     }
 
     void memoScrollsAPasteAsQtsBoxDoes_data() {
+        QTest::addColumn<QString>("before");  // in the box, the text is pasted at its start
         QTest::addColumn<QString>("pasted");
         const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
-        QTest::newRow("emoji") << grin.repeated(60);
-        QTest::newRow("combining marks") << QStringLiteral("a\u0301\u0308\u0316\u0317 ").repeated(80);
-        QTest::newRow("a game text") << QStringLiteral("Heads-Tails ") + grin +
+        const QString words = QStringLiteral("my answer is seven clicks and all the coins are tails");
+        const QString marks = QStringLiteral("a\u0301\u0308\u0316\u0317 ");
+        QTest::newRow("many emoji") << QStringLiteral("0:") << grin.repeated(60);
+        QTest::newRow("combining marks") << words << marks.repeated(80);
+        QTest::newRow("a game text") << words
+                                     << QStringLiteral("Heads-Tails ") + grin +
                                             QStringLiteral(
                                                 " all sixteen coins to tails, solved in seven clicks ") +
-                                            grin.repeated(3) +
-                                            QStringLiteral(" well done \u2714 ").repeated(2);
+                                            grin.repeated(3) + QStringLiteral(" well done \u2714 ");
     }
     void memoScrollsAPasteAsQtsBoxDoes() {
         // Text in a taller font than the box's own (emoji, stacked marks) pasted with Ctrl+V
-        // into the answer line: its lines, scroll range and caret as in Qt's own box of the same
-        // size and font, and the same picture once the focus has moved on to a coin.
+        // into the answer line, at the start: its lines, scroll range and caret as in Qt's own
+        // box of the same size and font, and the same picture once the focus has moved on to a
+        // coin. A paste that leaves as many lines, some taller, must still make the box scroll.
+        QFETCH(QString, before);
         QFETCH(QString, pasted);
         QWidget window;
         auto* memo = new TMemo(&window);
@@ -500,14 +505,14 @@ private slots:
         coin->setGeometry(0, 80, 60, 20);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        memo->setText(QStringLiteral("0:"));
-        plain->setPlainText(QStringLiteral("0:"));
+        memo->setText(before);
+        plain->setPlainText(before);
         for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(memo), plain}) {
             edit->setFocus();
-            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
             QApplication::clipboard()->setText(pasted);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(edit->toPlainText(), QStringLiteral("0:") + pasted);
+            QCOMPARE(edit->toPlainText(), pasted + before);
             QTRY_VERIFY2(edit->viewport()->rect().contains(edit->cursorRect()), "the caret is in sight");
         }
         QVERIFY(plain->verticalScrollBar()->maximum() > 0);
@@ -520,6 +525,39 @@ private slots:
             plain->verticalScrollBar()->setValue(top);
             QVERIFY(memo->viewport()->grab().toImage() == plain->viewport()->grab().toImage());
         }
+    }
+
+    void memoScrollsAsFarWhenAPasteMakesItsLinesTaller() {
+        // Every line pasted over is as long as before but taller (an emoji from the fallback
+        // font): the scroll range follows the heights, as in Qt's own box given the text, though
+        // the number of lines is the same, and the caret at the end is in sight, not clipped.
+        QStringList lines, taller;
+        for (int i = 1; i <= 25; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+            taller << lines.last() + QString::fromUtf8(" \xF0\x9F\x98\x80");
+        }
+        TMemo memo;
+        QPlainTextEdit plain;
+        plain.document()->setDocumentMargin(1);
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &plain}) {
+            lookLikeTheAnswerLine(*edit);
+            edit->resize(408, 208);  // an instructions box
+            edit->show();
+            QVERIFY(QTest::qWaitForWindowExposed(edit));
+        }
+        plain.setPlainText(taller.join(QLatin1Char('\n')));
+        memo.setText(lines.join(QLatin1Char('\n')));
+        memo.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&memo));
+        QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(taller.join(QLatin1Char('\n')));
+        QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(memo.text(), plain.toPlainText());
+        QCOMPARE(memo.document()->lineCount(), 25);
+        QCOMPARE(lineRects(memo), lineRects(plain));
+        QVERIFY(plain.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(memo.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
+        QTRY_VERIFY2(memo.viewport()->rect().contains(memo.cursorRect()), "the caret is in sight");
     }
 
     void memoShowsItsColours() {
