@@ -15,9 +15,9 @@
 
 namespace {
 
-// Where a line may end: where Unicode's line-breaking rules allow (as Qt's word wrap breaks:
-// never inside a word, never before closing punctuation), and also after a comma that is not
-// followed by white space or a mark, so that the numbers of an answer line ("1,12,7") part.
+// Where a line may end: where Unicode's line-breaking rules allow (the rules Qt's word wrap
+// follows: never inside a word, never before closing punctuation), and also after a comma that
+// is not followed by white space or a mark, so that the numbers of an answer line ("1,12,7") part.
 class Breaks {
 public:
     explicit Breaks(const QString& text)
@@ -102,9 +102,9 @@ qreal endLineAt(QTextLine& line, const QString& text, int start, int at, qreal w
 
 // Breaks `line`, laid out in `width` wrapping anywhere, back to the last place a line may end
 // (unless it ends the paragraph, or holds no such place). Wrapping anywhere costs the same per
-// line whatever the text; Qt's word wrap finds the same lines, but scans a whole run without a
-// break for every line it breaks: quadratic on an answer line, which has none ("1,12,7" is one
-// run to it). Returns how far to move the line over (see shiftShareOf).
+// line whatever the text; Qt's word wrap scans a whole run without a break for every line it
+// breaks: quadratic on an answer line, which has none ("1,12,7" is one run to it). Returns how
+// far to move the line over (see shiftShareOf).
 qreal breakBack(QTextLine& line, const QString& text, Breaks& breaks, qreal width, const QTextOption& option,
                 const QFont& font, qreal shiftShare) {
     const int start = line.textStart();
