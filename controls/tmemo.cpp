@@ -35,6 +35,11 @@ private:
         if (text_.at(at - 1) == QLatin1Char(',') && at < text_.size() && !text_.at(at).isSpace() &&
             !text_.at(at).isMark())
             return true;
+        // Qt's word wrap (checked against Qt 6.4.2) keeps a Korean word whole, as Korean puts
+        // spaces between words; Unicode's rules alone would allow a break between its syllables.
+        if (at < text_.size() && text_.at(at - 1).script() == QChar::Script_Hangul &&
+            text_.at(at).script() == QChar::Script_Hangul)
+            return false;
         unicode_.setPosition(at);
         return unicode_.isAtBoundary();
     }

@@ -18,6 +18,7 @@
 #include "startup.h"
 #include "tbitbtn.h"
 #include "tedit.h"
+#include "texts/texts.h"
 #include "tform.h"
 #include "timage.h"
 #include "tlabel.h"
@@ -340,6 +341,57 @@ private slots:
         QCOMPARE(lines, lineStarts(whole));
     }
 
+    void memoBreaksProseAsQtsWordWrap_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fallback");  // the windows' font without Tahoma: DejaVu Sans, narrowed
+        for (const texts::Language* language : texts::languages()) {
+            const QString text = QString::fromUtf8(language->instructionsText.data(),
+                                                   qsizetype(language->instructionsText.size()));
+            const std::string code(language->code);
+            for (const bool fallback : {false, true}) {
+                const char* font = fallback ? "DejaVu Sans at 90 %" : "Tahoma";
+                for (const QSize size : {QSize(408, 208), QSize(410, 206), kAnswerLine})
+                    QTest::addRow("%s instructions, %dx%d, %s", code.c_str(), size.width(), size.height(),
+                                  font)
+                        << text << size << fallback;
+            }
+        }
+        const QString typed = QStringLiteral(
+            "When you click any coin, all the coins at the row and column where the coin you \nclicked is "
+            "located, turns to the other side, overflowing words included.");
+        QTest::newRow("words typed into the answer line, Tahoma") << typed << kAnswerLine << false;
+        QTest::newRow("words typed into the answer line, DejaVu Sans at 90 %")
+            << typed << kAnswerLine << true;
+    }
+    void memoBreaksProseAsQtsWordWrap() {
+        // The windows' texts in the windows' fonts, in the instructions boxes and the answer line:
+        // every line ends where it ends in Qt's own box with its word wrap.
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QFETCH(bool, fallback);
+        QFont font = windowsFont();
+        if (fallback) {
+            font.setFamilies(font.families().mid(1));
+            font.setStretch(90);  // as the windows narrow a font other than Tahoma
+        }
+        TMemo memo;
+        QPlainTextEdit plain;
+        plain.document()->setDocumentMargin(1);
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &plain}) {
+            lookLikeTheAnswerLine(*edit);
+            edit->setFont(font);
+            if (size != kAnswerLine) edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            edit->resize(size);
+            edit->show();
+        }
+        memo.setText(text);
+        plain.setPlainText(text);
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(lineStarts(memo).size() > 2);
+        QCOMPARE(lineStarts(memo), lineStarts(plain));
+    }
+
     void memoBreaksALongRunAnywhere() {
         // Wrapping anywhere fills each line of a run with no break in it.
         TMemo memo;
@@ -426,6 +478,12 @@ private slots:
         QTest::newRow("Chinese, instructions") << chinese + chinese << instructions;
         QTest::newRow("Japanese, answer line") << japanese << answerLine;
         QTest::newRow("Japanese, instructions") << japanese + japanese << instructions;
+        // Korean keeps its words whole, as Qt's box does, also where it follows Chinese.
+        const QString korean = QStringLiteral("동전을 누르면 같은 줄과 같은 열의 동전이 모두 뒤집힙니다");
+        QTest::newRow("Korean, answer line") << korean + QLatin1Char(' ') + korean << answerLine;
+        QTest::newRow("Korean after Chinese, answer line") << chinese.left(4) + korean + korean << answerLine;
+        QTest::newRow("Korean after Chinese, instructions")
+            << chinese + korean + chinese + korean << instructions;
     }
     void memoBreaksAndPlacesLinesInEveryScriptAsQtDoes() {
         // Where every line ends and where it stands, against Qt's own box with its word wrap, of
