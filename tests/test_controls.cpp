@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <random>
 
+#include "sample_texts.h"
 #include "startup.h"
 #include "tbitbtn.h"
 #include "tedit.h"
@@ -445,12 +446,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QSize>("size");
         const QSize answerLine(221, 29), instructions(408, 208);
-        const QString hebrew = QStringLiteral(
-            "כאשר אתה לוחץ על מטבע כלשהו, כל המטבעות בשורה ובעמודה של המטבע שלחצת עליו הופכים "
-            "לצד השני. הפוך את כל המטבעות לצד של הפלי, ואז המשחק נגמר.");
-        const QString arabic = QStringLiteral(
-            "عندما تنقر على أي عملة، تنقلب كل العملات الموجودة في الصف والعمود اللذين توجد فيهما "
-            "العملة التي نقرت عليها إلى الوجه الآخر. اجعل كل العملات على وجه الكتابة.");
+        const QString hebrew = samples::hebrew();
+        const QString arabic = samples::arabic();
         const QString chinese = QStringLiteral(
             "当你点击任何一枚硬币时，与该硬币同一行和同一列的所有硬币都会翻到另一面。让所有硬币都变成反面，"
             "游戏就结束了。你可以点击，再点击，一直点击，直到所有的硬币，无论在哪一行，哪一列，都是反面。");

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "puzzle/game.h"
+#include "puzzle/record.h"
 #include "texts/spoken.h"
 
 namespace {
@@ -31,9 +33,9 @@ val element(const std::string& id) { return val::global("document").call<val>("g
 // answer line twice: converting a long line between the module's UTF-8 and JavaScript's strings
 // on every read and write would cost a pass over the line each time. So the field keeps a copy of
 // its text here, and hands the page only the part of a new text that differs from the old one (a
-// click appends to the sequence and changes the start of the answer line), spliced between the
-// unchanged ends of the page's own string: the control's splice(start, end, text) (page.js), which
-// for the answer line lays out again only the part of it that changed.
+// click appends to the sequence and changes the start of the answer line), through the text box's
+// own setRangeText(text, start, end, "end"), which page.js gives the hidden fields too. The caret
+// ends after the changed part: after a click, at the end of the line, where a new value leaves it.
 class DomTextField : public puzzle::TextField {
 public:
     // `onChange` runs before a setter returns, and only when the value really changed.
@@ -57,7 +59,8 @@ public:
         const std::size_t tail = asciiSuffix(text.substr(head), old.substr(head));
         const std::string middle(text.substr(head, text.size() - head - tail));
         const int shownLength = shown_["length"].as<int>();
-        control_.call<void>("splice", static_cast<int>(head), shownLength - static_cast<int>(tail), middle);
+        control_.call<void>("setRangeText", middle, static_cast<int>(head),
+                            shownLength - static_cast<int>(tail), std::string("end"));
         text_ = text;
         shown_ = control_["value"];
         if (onChange_) onChange_();
@@ -193,6 +196,12 @@ void coinClick(int button) {
 
 void resetClick() { puzzle::resetClick(controls()); }
 
+// A saved game's record put back in one pass (puzzle::restoreRecord): true if it is one that clicks
+// from the board shown would have written, and then written into the controls once.
+bool restoreRecord(const std::string& count, const std::string& sequence) {
+    return puzzle::restoreRecord(controls(), count, sequence);
+}
+
 // What a screen reader is told, in the language of the tag given, composed by the desktop's own
 // functions from the page's controls.
 // After a move, the answer line as the page holds it and the rest of texts::toldAfterMove's
@@ -213,6 +222,7 @@ std::string toldLanguage(const std::string& code) { return texts::toldLanguage(t
 EMSCRIPTEN_BINDINGS(heads_tails) {
     emscripten::function("coinClick", &coinClick);
     emscripten::function("resetClick", &resetClick);
+    emscripten::function("restoreRecord", &restoreRecord);
     emscripten::function("toldAfterMove", &toldAfterMove);
     emscripten::function("toldBoard", &toldBoard);
     emscripten::function("toldLanguage", &toldLanguage);

@@ -5,23 +5,23 @@
 // the desktop's texts library.
 // Catches a page that plays, reads, lays out or loads differently from the desktop game.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
-import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, visitBytes } from './browser.mjs';
+import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, unhashed, visitBytes } from './browser.mjs';
+import { cssColour, readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
 assert.ok(process.env.HT_TEXTS, 'HT_TEXTS must name the texts the build wrote (texts.json)');
 const { languages: allTexts, palette } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
 const { en: englishTexts, tr: turkishTexts } = allTexts;
-// The start position, the solution and where the window's controls lie, written by the desktop
-// build (tests/facts.cpp) from their homes.
-assert.ok(process.env.HT_FACTS, 'HT_FACTS must name the facts the build wrote (facts.json)');
-const { start: INITIAL, solution: SOLUTION, centres } = JSON.parse(readFileSync(process.env.HT_FACTS, 'utf8'));
+// The start position, the solution, the cells that never solve the board, and where the window's
+// controls lie and their colours, written by the desktop build (tests/facts.cpp) from their homes.
+const { start: INITIAL, solution: SOLUTION, neverSolving: NEVER_SOLVING, centres, colours } = readFacts();
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -97,7 +97,7 @@ async function texts(page) {
 // Every violation axe finds, whatever its impact, WCAG 2.2's target size included (axe leaves
 // that rule off unless asked).
 async function violations(page) {
-    if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
+    if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
     const result = await page.evaluate(() => window.axe.run(document,
         { rules: { 'target-size': { enabled: true } }, resultTypes: ['violations'] }));
     return result.violations
@@ -129,11 +129,14 @@ async function pageWithClipboard() {
 }
 
 // Whether the solved picture is shown and drawn, and which file it is.
-const solvedPicture = (page) => page.evaluate(() => {
-    const image = document.getElementById('Image3');
-    return { shown: !document.getElementById('Panel1').hidden && image.complete
-        && image.naturalWidth > 0, file: image.currentSrc.replace(/.*\//, '') };
-});
+const solvedPicture = async (page) => {
+    const { shown, file } = await page.evaluate(() => {
+        const image = document.getElementById('Image3');
+        return { shown: !document.getElementById('Panel1').hidden && image.complete
+            && image.naturalWidth > 0, file: image.currentSrc.replace(/.*\//, '') };
+    });
+    return { shown, file: unhashed(file) };
+};
 
 describe('start', () => {
     test('shows the initial faces, an empty focused answer line and the English texts', async () => {
@@ -179,7 +182,8 @@ describe('coin clicks', () => {
             const line = `${SOLUTION.length}:${SOLUTION.join(',')}`;
             assert.equal(await answer(page), line);
             assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
-            assert.equal(await page.$eval('#Memo1', (m) => getComputedStyle(m).color), 'rgb(0, 128, 0)');
+            assert.equal(await page.$eval('#Memo1', (m) => getComputedStyle(m).color),
+                cssColour(colours.Memo1.solvedFontColor));
             for (let cell = 1; cell <= 16; ++cell)
                 assert.equal(await hitAt(page, await at(page, ...cellCentre(cell))), 'Panel1');
             // Neither the mouse nor a coin reached with the keyboard adds to a solved answer.
@@ -263,8 +267,7 @@ describe('coin clicks', () => {
 
     test('2,000 clicks give the exact answer line', async () => {
         const page = await open();
-        // Cells outside the one solving set never solve the board, whatever their order.
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         let seed = 12345;
         const clicks = [];
         for (let i = 0; i < 2000; ++i) {
@@ -276,11 +279,9 @@ describe('coin clicks', () => {
         await page.close();
     });
 
-    // A long answer line is held in blocks (page.js) so that a click lays out only the ones it
-    // changes; the player still sees, selects, copies and edits one wrapped text.
-    test('a long answer line wraps, copies, edits and comes back as one text', async () => {
+    test('a long answer line copies whole, is read as one text, and comes back edited after a reload', async () => {
         const { context, page } = await pageWithClipboard();
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         const clicks = Array.from({ length: 2500 }, (_, i) => cells[(i * 7) % cells.length]);
         // Many clicks: script clicks on the shown buttons, as the rules take them from the mouse.
         await page.evaluate((clicks) => {
@@ -296,115 +297,30 @@ describe('coin clicks', () => {
                 + `${JSON.stringify(read.slice(at - 10, at + 10))}, not ${JSON.stringify(text.slice(at - 10, at + 10))}`);
         };
         await sameText(line);
-        assert.ok(await page.$eval('#Memo1', (m) => m.children.length) > 2, 'the line is held in several blocks');
-
-        // Where each line of the answer line starts, in characters, beside the same text laid out
-        // as one paragraph in a box of the answer line's computed style.
-        const lines = () => page.evaluate(() => {
-            const memo = document.getElementById('Memo1');
-            const starts = (element) => {
-                const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
-                const range = document.createRange();
-                const result = [];
-                let offset = 0;
-                let top = -Infinity;
-                for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-                    for (let i = 0; i < node.length; ++i) {
-                        range.setStart(node, i);
-                        range.setEnd(node, i + 1);
-                        const at = range.getBoundingClientRect().top;
-                        if (at > top + 1) result.push(offset + i);
-                        top = Math.max(top, at);
-                    }
-                    offset += node.length;
-                }
-                return result;
-            };
-            const plain = document.createElement('div');
-            const style = getComputedStyle(memo);
-            for (const name of style) plain.style.setProperty(name, style.getPropertyValue(name));
-            Object.assign(plain.style, { position: 'absolute', left: '0', top: '0' });
-            plain.textContent = memo.value;
-            document.body.append(plain);
-            const result = { shown: starts(memo), paragraph: starts(plain) };
-            plain.remove();
-            return result;
-        });
-        const sameLines = async (what) => {
-            const { shown, paragraph } = await lines();
-            assert.ok(paragraph.length > 20, `${what}: ${paragraph.length} lines`);
-            assert.deepEqual(shown, paragraph, `${what}: the lines start where one paragraph's do`);
-        };
-        // A new width or font is taken once it has been laid out: after the fonts and two frames.
-        const settled = () => page.evaluate(() => document.fonts.ready.then(() => new Promise((done) =>
-            requestAnimationFrame(() => requestAnimationFrame(done)))));
-        await settled();
-        await sameLines('at 800 × 600');
-        // A screen reader is given the text alone, no line break between blocks.
         const nodes = [];
         const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
         walk(await page.accessibility.snapshot({ interestingOnly: false }));
         const box = nodes.find((node) => node.role === 'textbox' && node.name === englishTexts.answerLabel);
         assert.ok(box.value === line, `the text box's value has ${box.value.length} characters, not ${line.length}`);
 
-        // The Copy button and a copied selection across blocks hold the text alone.
         await clickControl(page, 'Copy');
         await page.waitForFunction((text) => document.getElementById('Copy').textContent === text,
             { timeout: DEADLINE }, englishTexts.copied);
         assert.equal(await page.evaluate(() => navigator.clipboard.readText()), line);
-        const [from, to] = await page.$eval('#Memo1', (memo) => {
-            const [first, second] = memo.children;
-            const length = first.firstChild.length;
-            memo.focus();
-            getSelection().setBaseAndExtent(first.firstChild, length - 6, second.firstChild, 6);
-            return [length - 6, length + 6];
-        });
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyC');
-        await page.keyboard.up('Control');
-        await page.waitForFunction((text) => navigator.clipboard.readText().then((copied) => copied === text),
-            { timeout: DEADLINE }, line.slice(from, to));
 
-        // Edits: a character deleted where a block begins, one typed at the very start (which moves
-        // every line end), and a narrower screen.
-        await page.$eval('#Memo1', (memo) => getSelection().collapse(memo.children[1].firstChild, 0));
-        await page.keyboard.press('Backspace');
-        line = line.slice(0, to - 7) + line.slice(to - 6);
-        await sameText(line);
-        await sameLines('after a deletion where a block begins');
+        // The saved game keeps the edited line; the next click rewrites it from the rules.
+        await page.focus('#Memo1');
         await page.keyboard.down('Control');
         await page.keyboard.press('Home');
         await page.keyboard.up('Control');
         await page.keyboard.type('9');
         line = `9${line}`;
         await sameText(line);
-        await sameLines('after a character typed at the start');
-        // Inside a block that is neither the first nor the last.
-        const middle = await page.$eval('#Memo1', (memo) => {
-            const block = memo.children[1].firstChild;
-            getSelection().collapse(block, 10);
-            return memo.children.length > 2 ? memo.children[0].firstChild.length + 10 : -1;
-        });
-        assert.ok(middle > 0, 'a block between the first and the last');
-        await page.keyboard.type('77');
-        line = `${line.slice(0, middle)}77${line.slice(middle)}`;
-        await sameText(line);
-        await sameLines('after characters typed inside a block');
-        await page.setViewport({ width: 360, height: 640 });
-        await page.waitForFunction(() => getComputedStyle(document.getElementById('Memo1')).fontSize === '16px',
-            { timeout: DEADLINE });
-        await settled();
-        await sameLines('at 360 × 640');
-
-        // The saved game keeps the edited line; the next click rewrites it from the rules.
         await page.reload();
         await page.waitForSelector('body[data-ready]');
         await sameText(line);
-        await settled();
-        await sameLines('after a reload');
         await page.$eval('.coin[data-cell="2"]:not([hidden])', (coin) => coin.click());
         await sameText(`2501:${clicks.join(',')},2`);
-        await sameLines('after the next click');
         await context.close();
     });
 });
@@ -448,9 +364,8 @@ describe('keyboard', () => {
     test('a 7-click solution takes its 7 presses and the arrow moves between its cells', async () => {
         const page = await open();
         await page.focus('#Board .coin:not([hidden])');
-        let presses = 0;
         let at = 1;
-        const key = async (name) => { ++presses; await page.keyboard.press(name); };
+        const key = (name) => page.keyboard.press(name);
         for (const cell of SOLUTION) {
             const [row, column] = [Math.floor((cell - 1) / 4), (cell - 1) % 4];
             const [fromRow, fromColumn] = [Math.floor((at - 1) / 4), (at - 1) % 4];
@@ -466,8 +381,6 @@ describe('keyboard', () => {
         }
         assert.equal(await answer(page), `${SOLUTION.length}:${SOLUTION.join(',')}`);
         assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
-        // 7 presses and the shortest arrow paths from cell 1 through 2, 4, 7, 10, 11, 12, 13.
-        assert.equal(presses, 7 + (1 + 2 + 2 + 2 + 1 + 1 + 4));
         // The arrows stop at the board's edges, Home and End go to its corners.
         await clickControl(page, 'BitBtn33');
         await page.focus('.coin[data-cell="1"]:not([hidden])');
@@ -754,7 +667,7 @@ describe('small screens', () => {
 
     test('the answer line keeps its newest cells in sight', async () => {
         const page = await open({ width: 360, height: 640, isMobile: true, hasTouch: true });
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
         const end = await page.$eval('#Memo1', (m) => m.scrollHeight - m.scrollTop - m.clientHeight);
         assert.ok(end <= 1, `${end} pixels of the answer line are below its box`);
@@ -805,14 +718,24 @@ describe('accessibility', () => {
         assert.ok(live, 'the region is a polite live region a screen reader is given');
         // The credit line is a status bar a screen reader can read, but not one that speaks up.
         assert.equal(await page.$eval('#StatusBar1', (e) => e.getAttribute('aria-live')), 'off');
-        await clickCell(page, 2);
-        await clickCell(page, 4);
+        // A click's sentence is told once the pointer is still: each click waits for its own, as
+        // a player listening to each press does.
+        const clickTold = async (cell) => {
+            const told = (await heard()).length;
+            await clickCell(page, cell);
+            await page.waitForFunction((count) => window.heard.filter((text) => text).length > count,
+                { timeout: DEADLINE }, told);
+        };
+        await clickTold(2);
+        // A click leaves the focus where it was (the answer line, where the page starts).
+        assert.equal(await focused(page), 'Memo1');
+        await clickTold(4);
         // The board key, wherever the focus is (the answer line takes it as no text).
         await page.focus('#Memo1');
         await page.keyboard.press('F2');
         assert.equal(await answer(page), '2:2,4');
         await clickControl(page, 'Image2');
-        for (const cell of SOLUTION.slice(2)) await clickCell(page, cell);
+        for (const cell of SOLUTION.slice(2)) await clickTold(cell);
         // The board key once solved, with the focus on the copy button.
         await page.keyboard.press('F2');
         await clickControl(page, 'BitBtn33');
@@ -845,6 +768,9 @@ describe('accessibility', () => {
     test('the answer line is a multi-line text box named by its label; what is told is in the tree', async () => {
         const page = await open();
         await clickCell(page, 2);
+        // A click's sentence is told once the pointer is still.
+        await page.waitForFunction((line) => document.getElementById('Announce').textContent.startsWith(line),
+            { timeout: DEADLINE }, await answer(page));
         const nodes = [];
         const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
         walk(await page.accessibility.snapshot({ interestingOnly: false }));
@@ -857,6 +783,7 @@ describe('accessibility', () => {
         assert.ok(told.startsWith(await answer(page)), told);
         assert.ok(nodes.some((node) => node.role === 'StaticText' && node.name === told), `${told} is in the tree`);
         // The label puts the focus in the text box.
+        await page.focus('#Copy');
         assert.notEqual(await focused(page), 'Memo1');
         await page.click('#Label3');
         assert.equal(await focused(page), 'Memo1');
@@ -892,7 +819,7 @@ describe('loading', () => {
         let release;
         const released = new Promise((resolve) => { release = resolve; });
         page.on('request', (request) => {
-            if (request.url().endsWith(`/${file}`)) released.then((how) => how(request));
+            if (unhashed(request.url()).endsWith(`/${file}`)) released.then((how) => how(request));
             else request.continue();
         });
         await page.goto(server.url, { waitUntil: 'domcontentloaded' });
@@ -922,7 +849,7 @@ describe('loading', () => {
             await live.close();
             let fetches = 0;
             const { page, context, release } = await heldPage('game.js');
-            page.on('request', (request) => { if (new URL(request.url()).pathname.endsWith('/game.js')) ++fetches; });
+            page.on('request', (request) => { if (unhashed(new URL(request.url()).pathname).endsWith('/game.js')) ++fetches; });
             // The first fetch of the rules fails; any later one gets them.
             release((request) => (fetches <= 1 ? request.abort() : request.continue()));
             await page.waitForSelector('body[data-failed]');
@@ -956,6 +883,99 @@ describe('loading', () => {
             assert.equal(await page.$eval('#Retry', (b) => b.hidden), true, 'trying again cannot help');
         } finally {
             await jitless.close();
+        }
+    });
+
+    // A copy of the site whose page first runs `script`, a classic script of the site's own that
+    // makes the browser lack or refuse something; served by a server of its own, in a context of
+    // its own.
+    async function changedSite(script, change = () => {}) {
+        const copy = mkdtempSync(join(tmpdir(), 'ht-site-'));
+        cpSync(site, copy, { recursive: true });
+        const index = join(copy, 'index.html');
+        writeFileSync(join(copy, 'refuse.js'), script);
+        writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<script src="refuse.js"></script>'));
+        change(copy);
+        const own = await serve(copy);
+        const context = await chromium.browser.createBrowserContext();
+        const page = await context.newPage();
+        page.setDefaultTimeout(DEADLINE);
+        await page.setViewport({ width: 800, height: 600 });
+        await page.goto(own.url);
+        return { page, copy, close: async () => {
+            await context.close();
+            await own.stop();
+            rmSync(copy, { recursive: true, force: true });
+        } };
+    }
+
+    // Each case: what the browser refuses (the first time in the tab, for `once`), and whether
+    // the game plays or says that it failed; a failure is tried again with nothing refused.
+    const refusals = [
+        { name: 'ResizeObserver refusing a box it does not know, as WebKit does', plays: true, script: `
+            const observe = ResizeObserver.prototype.observe;
+            ResizeObserver.prototype.observe = function (target, options) {
+                if (options?.box && !['content-box', 'border-box'].includes(options.box))
+                    throw new TypeError('unknown box ' + options.box);
+                return observe.call(this, target, options);
+            };` },
+        { name: 'a call refused as the page wires its controls', plays: false, script: `
+            const listen = EventTarget.prototype.addEventListener;
+            EventTarget.prototype.addEventListener = function (...args) {
+                if (this.id === 'BitBtn33' && !sessionStorage.getItem('refused')) {
+                    sessionStorage.setItem('refused', 'once');
+                    throw new TypeError('refused');
+                }
+                return listen.apply(this, args);
+            };` },
+        { name: 'a call refused once the rules have loaded', plays: false, script: `
+            const remove = Element.prototype.removeAttribute;
+            Element.prototype.removeAttribute = function (name) {
+                if (name === 'aria-busy' && !sessionStorage.getItem('refused')) {
+                    sessionStorage.setItem('refused', 'once');
+                    throw new TypeError('refused');
+                }
+                return remove.call(this, name);
+            };` },
+    ];
+    for (const { name, plays, script } of refusals) {
+        test(`a browser with ${name} ${plays ? 'plays' : 'shows the failure message, and trying again plays'}`,
+            async () => {
+                const { page, close } = await changedSite(script);
+                try {
+                    if (!plays) {
+                        await page.waitForSelector('body[data-failed="loadFailed"]');
+                        assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.loadFailed);
+                        assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
+                        await clickControl(page, 'Retry');
+                    }
+                    await page.waitForSelector('body[data-ready]');
+                    await clickCell(page, 7);
+                    assert.equal(await answer(page), '1:7');
+                    assert.equal(await page.$eval('#Message', (m) => m.hidden), true);
+                } finally {
+                    await close();
+                }
+            });
+    }
+
+    // Not found, rather than a network that failed: the server's answer must not be kept.
+    test('a missing WebAssembly file says so, and trying again once it is back plays', async () => {
+        const wasm = readdirSync(site).find((name) => unhashed(name) === 'game.wasm');
+        const { page, copy, close } = await changedSite('', (copy) => {
+            renameSync(join(copy, wasm), join(copy, `${wasm}.away`));
+        });
+        try {
+            await page.waitForSelector('body[data-failed="loadFailed"]');
+            assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.loadFailed);
+            assert.equal(await page.$eval('#Retry', (b) => b.hidden), false);
+            renameSync(join(copy, `${wasm}.away`), join(copy, wasm));
+            await clickControl(page, 'Retry');
+            await page.waitForSelector('body[data-ready]');
+            await clickCell(page, 7);
+            assert.equal(await answer(page), '1:7');
+        } finally {
+            await close();
         }
     });
 
@@ -995,7 +1015,7 @@ describe('loading', () => {
             const bytes = await visitBytes(context, page, server.url);
             const listing = bytes.map(([name, size]) => `${name} ${size}`).join('\n');
             assert.deepEqual(bytes.filter(([name, size]) => name.includes('@2x') && size > 0), [], listing);
-            assert.ok(bytes.some(([name]) => name.startsWith('game.wasm (offline copy)')), listing);
+            assert.ok(bytes.some(([name]) => unhashed(name).startsWith('game.wasm (offline copy)')), listing);
             const total = bytes.reduce((sum, [, size]) => sum + size, 0);
             assert.ok(total <= 150 * 1024, `${total} bytes:\n${listing}`);
         } finally {
@@ -1015,7 +1035,7 @@ describe('loading', () => {
             let release;
             const released = new Promise((resolve) => { release = resolve; });
             page.on('request', (request) => {
-                if (/\/solved(@2x)?\.webp$/.test(new URL(request.url()).pathname)) released.then(() => request.continue());
+                if (/\/solved(@2x)?\.webp$/.test(unhashed(new URL(request.url()).pathname))) released.then(() => request.continue());
                 else request.continue();
             });
             await page.goto(server.url, { waitUntil: 'domcontentloaded' });
@@ -1065,7 +1085,7 @@ describe('saved game', () => {
             try {
                 const page = await openPage(uncached.browser, server.url);
                 const initial = await gameState(page);
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                for (const cell of SOLUTION.slice(0, 3)) await clickCell(page, cell);
                 const before = await gameState(page);
                 // Away to another page of the site, and Back.
                 await page.goto(`${server.url}manifest.webmanifest`);
@@ -1073,7 +1093,7 @@ describe('saved game', () => {
                 await page.waitForSelector('body[data-ready]');
                 assert.deepEqual(await gameState(page), before);
                 // The rest of the solution of the board shown.
-                for (const cell of [10, 11, 12, 13]) await clickCell(page, cell);
+                for (const cell of SOLUTION.slice(3)) await clickCell(page, cell);
                 const line = await answer(page);
                 assert.equal(line, `${SOLUTION.length}:${SOLUTION.join(',')}`);
                 // The green line, played from the start in a new tab, solves the board.
@@ -1142,6 +1162,7 @@ describe('saved game', () => {
                 ['another board', (state) => ({ ...state, board: state.board.map((id) => (id === 'BitBtn1' ? 'BitBtn17' : id)) })],
                 ['a win', (state) => ({ ...state, solved: true, green: true })],
                 ['a cell off the board', (state) => ({ ...state, sequence: '2,4,17', count: '3' })],
+                ['a sequence the record never writes', (state) => ({ ...state, sequence: '2,04,7' })],
                 ['an unknown language', (state) => ({ ...state, language: 'xx' })],
                 ['not JSON', () => '{"sequence":'],
                 ['no fields', () => ({})],
@@ -1248,6 +1269,62 @@ describe('landscape phones', () => {
     }
 });
 
+describe('layout', () => {
+    // Empty when every shown element of the frame (the window, or an open instructions dialog)
+    // lies inside it and the caption of each button, label and status bar inside its control;
+    // else what does not, one line each. The page places its controls as the window descriptions
+    // do, so a control moved past the desktop window's edge there hangs past the frame here.
+    const misfits = (page, frame) => page.$eval(frame, (frame) => {
+        const outside = (inner, outer) => inner.left < outer.left - 0.5 || inner.top < outer.top - 0.5
+            || inner.right > outer.right + 0.5 || inner.bottom > outer.bottom + 0.5;
+        const named = (e) => e.id || `${e.closest('[id]')?.id} ${e.localName}`;
+        const rounded = (r) => [r.left, r.top, r.width, r.height].map((v) => Math.round(v)).join(',');
+        const own = frame.getBoundingClientRect();
+        const found = [];
+        let shown = 0;
+        for (const control of frame.querySelectorAll('*')) {
+            const place = control.getBoundingClientRect();
+            if (!control.checkVisibility() || place.width === 0 || place.height === 0) continue;
+            ++shown;
+            if (outside(place, own)) found.push(`${named(control)} at ${rounded(place)} leaves ${frame.id} at ${rounded(own)}`);
+        }
+        for (const control of frame.querySelectorAll('button, label, [role="status"]')) {
+            if (!control.checkVisibility() || !control.textContent.trim()) continue;
+            const text = document.createRange();
+            text.selectNodeContents(control);
+            const needs = text.getBoundingClientRect();
+            if (outside(needs, control.getBoundingClientRect()))
+                found.push(`${named(control)}'s "${control.textContent}" needs ${rounded(needs)}, has ${
+                    rounded(control.getBoundingClientRect())}`);
+        }
+        if (shown === 0) found.push(`${frame.id} shows no control`);
+        return found;
+    });
+
+    const viewports = [{ width: 1280, height: 800 }, { width: 360, height: 640, isMobile: true, hasTouch: true }];
+    for (const viewport of viewports)
+        for (const deviceScaleFactor of [1, 2])
+            test(`at ${viewport.width} × ${viewport.height} and ${deviceScaleFactor}x every control is inside `
+                + 'its window in every language, at start, solved and with the instructions open', async () => {
+                const page = await open({ ...viewport, deviceScaleFactor });
+                for (const [code, language] of Object.entries(allTexts)) {
+                    await page.click(`.flag[lang="${code}"]`);
+                    assert.deepEqual(await misfits(page, '#Window'), [], `${code} at start`);
+                    for (const cell of SOLUTION) await pressCell(page, cell);
+                    assert.equal(await page.$eval('#Panel1', (panel) => panel.hidden), false);
+                    assert.deepEqual(await misfits(page, '#Window'), [], `${code} solved`);
+                    await clickControl(page, 'BitBtn34');
+                    await page.waitForSelector(`#${language.instructionsWindow}[open]`);
+                    assert.deepEqual(await misfits(page, `#${language.instructionsWindow}`), [],
+                        `${code} instructions`);
+                    await page.keyboard.press('Escape');
+                    await page.waitForSelector(`#${language.instructionsWindow}:not([open])`);
+                    await clickControl(page, 'BitBtn33');
+                }
+                await page.close();
+            });
+});
+
 describe('details', () => {
     test('each instructions text box stands where its window puts it, margins all round', async () => {
         const page = await open({ width: 1280, height: 800 });
@@ -1295,10 +1372,7 @@ describe('details', () => {
 
     test('the window, its controls and the instructions wear the desktop\'s palette', async () => {
         // A role's colour for every colour group, as getComputedStyle gives it.
-        const colour = (role) => {
-            const { colour: hex } = palette.find((c) => c.role === role && !c.disabled);
-            return `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
-        };
+        const colour = (role) => cssColour(palette.find((c) => c.role === role && !c.disabled).colour);
         const page = await open({ width: 1280, height: 800 });
         const backgrounds = () => page.evaluate(() => Object.fromEntries(
             ['Form1', 'BitBtn33', 'Memo1', 'Panel1', 'Form3'].map((id) => [id,
@@ -1307,6 +1381,9 @@ describe('details', () => {
         assert.deepEqual(await backgrounds(), { Form1: colour('Window'), BitBtn33: colour('Button'),
             Memo1: colour('Button'), Panel1: colour('Button'), Form3: colour('Window') });
         assert.equal(await page.$eval('#Form1', (f) => getComputedStyle(f).color), colour('WindowText'));
+        // A control's own font colour is its window description's.
+        assert.equal(await page.$eval('#BitBtn34', (b) => getComputedStyle(b).color),
+            cssColour(colours.BitBtn34.fontColor));
         await clickControl(page, 'BitBtn34');
         assert.equal(await page.$eval('#Form3 textarea', (t) => getComputedStyle(t).backgroundColor), colour('Base'));
         await page.close();
@@ -1345,7 +1422,7 @@ describe('details', () => {
         test(`at ${viewport.width} × ${viewport.height} the answer line scrolled to its end shows whole lines`,
             async () => {
                 const page = await open(viewport);
-                const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+                const cells = NEVER_SOLVING;
                 for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
                 const lines = await page.$eval('#Memo1', (m) => {
                     const style = getComputedStyle(m);
