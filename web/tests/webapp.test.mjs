@@ -424,6 +424,9 @@ describe('a random play-through', () => {
             let stored = first;
             let page;
             let tab;
+            // Visits away and Back, and how many of them the browser's page cache brought back.
+            let historyVisits = 0;
+            let fromPageCache = 0;
             const freshTab = async () => {
                 page = await newPage(context);
                 await page.goto(hosted.url);
@@ -483,10 +486,13 @@ describe('a random play-through', () => {
                         await page.goBack();
                     }
                     await ready(page);
-                    if (!await page.evaluate(() => window.sameDocument === true)) {
+                    if (await page.evaluate(() => window.sameDocument === true)) {
+                        ++fromPageCache;
+                    } else {
                         loaded(served);
                         stored = served;
                     }
+                    ++historyVisits;
                 },
                 async newTab() {
                     done.push('new tab, the old one closed');
@@ -521,6 +527,10 @@ describe('a random play-through', () => {
                     await actions[choose()]();
                     await check();
                 }
+                // Each way back was taken: from the page cache when it is on, never when it is off.
+                assert.ok(historyVisits > 0, 'no visit away and Back');
+                if (withPageCache) assert.ok(fromPageCache > 0, `none of ${historyVisits} visits came back from the page cache`);
+                else assert.equal(fromPageCache, 0);
             } finally {
                 await context.close();
                 if (browser !== chromium) await browser.close();
