@@ -251,6 +251,35 @@ describe('updates', () => {
             }
         });
 
+    test('a network that does not answer shows the offline copy after a short wait, the next load the new version',
+        async () => {
+            const hosted = await host();
+            const context = await chromium.browser.createBrowserContext();
+            try {
+                const page = await newPage(context);
+                await page.goto(hosted.url);
+                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                const played = await gameState(page);
+                hosted.deploy(next);
+                hosted.pause();
+                await page.reload();
+                await ready(page);
+                assert.equal(await credit(page), first.credit('en'), 'the version last seen, while the network says nothing');
+                assert.deepEqual(await gameState(page), played);
+                hosted.resume();
+                await page.reload();
+                await ready(page);
+                assert.equal(await credit(page), next.credit('en'));
+                assert.deepEqual(await gameState(page), played);
+            } finally {
+                hosted.resume();
+                await context.close();
+                await hosted.stop();
+                hosted.remove();
+            }
+        });
+
     test('after a deploy the page never loads itself again in 60 s of play', async () => {
         const hosted = await host();
         const context = await chromium.browser.createBrowserContext();
