@@ -9,11 +9,12 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { chromium, openPage, server, startForTests } from './browser.mjs';
+import { readFacts } from './facts.mjs';
 
 startForTests(process.env.HT_SITE);
 
-// Cells that never solve the board, in any order.
-const UNSOLVING = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+// Cells that never solve the board, in any order (the facts the desktop build writes).
+const UNSOLVING = readFacts().neverSolving;
 const unsolving = (count) => Array.from({ length: count }, (_, i) => UNSOLVING[(i * 7) % UNSOLVING.length]);
 
 // A page with the plain box beside the answer line, and a scratch box that copied text is pasted
