@@ -40,7 +40,7 @@ web_packages=(
 )
 web_test_packages=(
     chromium                              # the browser the web tests drive (npm brings the driver)
-    firefox-esr                           # Gecko, which puppeteer-core drives over WebDriver BiDi
+    firefox-esr                           # Gecko: Orca reads the page in it, puppeteer-core drives it over WebDriver BiDi
 )
 # The web tests install their driver with npm, which some Node builds bring along; Debian's is a
 # package of its own.
@@ -53,10 +53,12 @@ windows_packages=(
     binutils-mingw-w64-x86-64             # its linker, strip and windres (the .exe's resources)
     dpkg-dev                              # dpkg-source, to unpack Qt's source package
     xz-utils zip                          # unpacking Qt's source, packing the program
+    python3                               # packs the icon's sizes into one .ico
 )
 windows_test_packages=(
-    wine64                                # runs the Windows build's tests and the program
-    python3-pil                           # the screenshots of the program under Wine
+    wine64 unzip                          # runs the Windows build's tests and the program from the zip
+    xclip python3-pil                     # the answer line read through the clipboard, screenshots
+    python3-pefile                        # reads the .exe files: subsystem, icon, version, DPI awareness
 )
 
 bench_packages=(

@@ -76,25 +76,34 @@ function say(sentence) {
 // comes back when the dialog closes.
 const hush = () => announce.replaceChildren();
 
+// Shows a control's new text in the text it has: a screen reader holding the control, or its
+// text, keeps them, with the new words (a new text node would be a new object to it, and Orca
+// fails on the old one it still holds, saying nothing of a control it reaches next). A text that
+// is already shown is left alone.
+function setText(element, text) {
+    if (element.textContent === text) return;
+    const only = element.childNodes.length === 1 ? element.firstChild : null;
+    if (only?.nodeType === Node.TEXT_NODE) only.data = text;
+    else element.textContent = text;
+}
+
 // The page's own texts follow the language shown: the copy button, and a failure message.
 function showPageTexts() {
     const confirming = copy.dataset.state;
-    copy.textContent = pageText(confirming ?? 'copy');
+    setText(copy, pageText(confirming ?? 'copy'));
     copy.setAttribute('aria-label', confirming ? pageText(confirming) : pageText('copyName'));
-    if (message.dataset.key) byId('MessageText').textContent = pageText(message.dataset.key);
-    retry.textContent = pageText('retry');
+    if (message.dataset.key) setText(byId('MessageText'), pageText(message.dataset.key));
+    setText(retry, pageText('retry'));
 }
 
-// Writes the five texts in the order the desktop's flag handlers do; a text that is already
-// shown is left alone.
+// Writes the five texts in the order the desktop's flag handlers do.
 function showLanguage(language) {
-    const set = (element, text) => { if (element.textContent !== text) element.textContent = text; };
-    set(byId('Label3'), language.answerLabel);
-    set(byId('BitBtn33'), language.reset);
-    set(byId('BitBtn34'), language.instructions);
+    setText(byId('Label3'), language.answerLabel);
+    setText(byId('BitBtn33'), language.reset);
+    setText(byId('BitBtn34'), language.instructions);
     if (document.title !== language.caption) document.title = language.caption;
-    set(byId('Caption'), language.caption);
-    set(byId('StatusBar1'), language.pageCredit);
+    setText(byId('Caption'), language.caption);
+    setText(byId('StatusBar1'), language.pageCredit);
     document.documentElement.lang = language.code;
     // Never shown: each coin tells a screen reader its cell and face in the language shown.
     language.coinNames.forEach((name, index) => byId(`BitBtn${index + 1}`).setAttribute('aria-label', name));
@@ -109,20 +118,44 @@ for (const flag of document.querySelectorAll('.flag')) {
     });
 }
 
-// A modal dialog makes the rest of the page inert, as the disabled main window is; closing only
-// hides it, so its text keeps the player's edits.
+// An open dialog makes the rest of the page inert, as the disabled main window is; closing only
+// hides it, so its text keeps the player's edits, and gives the focus back to Instructions.
+// The rest turns inert a frame after the dialog's text has taken the focus: Firefox drops an
+// inert page from its accessibility tree, and Orca, seeing the focused button go with it, would
+// follow the focus into the dialog without a word; once the focus is in the dialog the page may
+// go. So the dialog is shown without showModal (which makes the page inert at once), and does
+// what a modal one does by itself: Escape closes it, and the page under it takes no input.
+const mainWindow = byId('Window');
+function openDialog(dialog) {
+    for (const other of document.querySelectorAll('dialog')) if (other !== dialog) other.close();
+    dialog.show();
+    dialog.querySelector('textarea').focus();
+    requestAnimationFrame(() => setTimeout(() => { mainWindow.inert = dialog.open; }));
+}
 // The caption names the language; each language's dialog is named as its desktop window.
 byId('BitBtn34').addEventListener('click', (event) => {
     const caption = event.currentTarget.textContent;
     const shown = Object.values(texts).find((language) => language.instructions === caption);
     if (!shown) return;
-    const opened = byId(shown.instructionsWindow);
     hush();
-    for (const dialog of document.querySelectorAll('dialog')) if (dialog !== opened) dialog.close();
-    opened.showModal();
+    openDialog(byId(shown.instructionsWindow));
 });
-for (const dialog of document.querySelectorAll('dialog'))
-    dialog.querySelector('.close').addEventListener('click', () => dialog.close());
+// The focus goes back to Instructions while the dialog is still open: closed first, the focus
+// would pass through the page itself, and Orca would then take Instructions for where it already
+// was, and say nothing.
+function closeDialog(dialog) {
+    mainWindow.inert = false;
+    byId('BitBtn34').focus();
+    dialog.close();
+}
+for (const dialog of document.querySelectorAll('dialog')) {
+    dialog.querySelector('.close').addEventListener('click', () => closeDialog(dialog));
+    dialog.addEventListener('keydown', (event) => {
+        if (event.key !== 'Escape' || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+        event.preventDefault();
+        closeDialog(dialog);
+    });
+}
 
 // A cell's button that is shown (one of its two always is).
 const shownCoin = (cell) => board.querySelector(`.coin[data-cell="${cell}"]:not([hidden])`);
@@ -159,7 +192,8 @@ document.addEventListener('keydown', (event) => {
     if (game) say(game.toldBoard(shownLanguage()));
 });
 
-function pressCoin(button) {
+// byPointer: pressed by a click or tap (the board's coins do not take the focus from a pointer).
+function pressCoin(button, byPointer) {
     const coin = byId(`BitBtn${button}`);
     const hadFocus = document.activeElement === coin;
     // A press on a solved board changes nothing, and is not told again.
@@ -169,32 +203,47 @@ function pressCoin(button) {
     // The pressed button is hidden now; its cell's other face takes the focus, so Space presses
     // the same cell again and Tab goes on from there.
     if (hadFocus && coin.hidden) shownCoin(coin.dataset.cell).focus();
-    afterMove();
+    afterMove(byPointer);
 }
+
+// After a press by pointer, what a screen reader is told waits until the pointer has been still
+// for POINTER_QUIET ms, and a newer press's sentence takes its place. Orca stops speaking and
+// drops what it was about to say when it sees a click, which it sees later than the page's
+// change: told at once, the sentence of the last of quick clicks was lost.
+const POINTER_QUIET = 250;
+let pointerSentence;
 
 // The newest cells stay in sight, and a screen reader is told what a sighted player reads off
 // the page: the answer line and how many coins show heads, or the win (also once the game has
 // loaded, where a screen reader said the page was loading).
-function afterMove() {
+function afterMove(byPointer = false) {
     memo.scrollTop = memo.scrollHeight;
-    say(game.toldAfterMove(shownLanguage()));
-    coverBoard(!panel.hidden);
+    const sentence = game.toldAfterMove(shownLanguage());
+    clearTimeout(pointerSentence);
+    if (byPointer) pointerSentence = setTimeout(() => say(sentence), POINTER_QUIET);
+    else say(sentence);
+    coverBoard(!panel.hidden, byPointer);
     scheduleSave();
 }
 
 // While the solved picture is shown, the coins under it are neither tab stops nor in the
-// accessibility tree; a focus that was on one of them goes to the copy button, the player's next
-// step.
-function coverBoard(solved) {
+// accessibility tree; a focus that was on one of them, or a win by pointer, goes to the copy
+// button, the player's next step.
+function coverBoard(solved, byPointer) {
     const focusUnder = board.contains(document.activeElement) || document.activeElement === document.body;
     board.inert = solved;
-    if (solved && focusUnder) copy.focus();
+    if (solved && (focusUnder || byPointer)) copy.focus();
 }
 
+// A coin pressed with the pointer leaves the focus where it was, as a click on the window's coin
+// leaves it on the window: a screen reader then tells the press alone, not also the coin taking
+// the focus, whose name would come after the press's sentence and cut it short.
+board.addEventListener('mousedown', (event) => { if (event.target.closest('.coin')) event.preventDefault(); });
 for (const coin of document.querySelectorAll('.coin')) {
     const button = Number(coin.id.slice('BitBtn'.length));
-    coin.addEventListener('click', () => {
-        if (game) pressCoin(button);
+    coin.addEventListener('click', (event) => {
+        // A click from a key (Space, Enter) or from the page itself counts no presses (detail 0).
+        if (game) pressCoin(button, event.detail > 0);
         else if (!message.dataset.key) waiting.push(Number(coin.dataset.cell));
     });
 }
@@ -293,7 +342,8 @@ function restoreGame() {
         const now = gameState();
         if (replayed && now.solved === state.solved && now.green === state.green
             && now.board.join() === state.board.join()) {
-            memo.value = state.answer;
+            // Shown at the start already, unless the rules rewrote it (a line the player edited).
+            if (memo.value !== state.answer) memo.value = state.answer;
             showLanguage(texts[state.language]);
         } else {
             if (replayed) game.resetClick();

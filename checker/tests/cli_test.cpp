@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,8 +48,13 @@ std::string tempPath(const std::string& name) {
     return testing::TempDir() + "heads-tails-check-" + std::to_string(process) + "-" + name;
 }
 
+// A path in UTF-8, as the checker takes and prints file names on every system.
+std::filesystem::path utf8Path(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(utf8Path(path), std::ios::binary | std::ios::trunc);
     file << content;
     ASSERT_TRUE(file.good()) << path;
 }
@@ -98,14 +104,21 @@ CheckerRun runChecker(const std::vector<std::string>& arguments, const std::stri
         commandLine += ' ';
         commandLine += quoted(argument);
     }
-    STARTUPINFOA startup{};
+    // The command line in UTF-16, so that a name outside the code page reaches the checker whole.
+    std::wstring wideCommandLine(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, commandLine.data(),
+                                                     static_cast<int>(commandLine.size()), nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, commandLine.data(), static_cast<int>(commandLine.size()),
+                        wideCommandLine.data(), static_cast<int>(wideCommandLine.size()));
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = inheritedFile(stdinPath, false);
     startup.hStdOutput = inheritedFile(outPath, true);
     startup.hStdError = inheritedFile(errPath, true);
     PROCESS_INFORMATION child{};
-    const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+    const bool started = CreateProcessW(nullptr, wideCommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                         nullptr, &startup, &child);
     for (HANDLE file : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(file);
     EXPECT_TRUE(started) << "cannot start " << commandLine << ": error " << GetLastError();
@@ -196,6 +209,18 @@ TEST(Cli, NamesFilesWhenThereAreSeveralAndRestartsLineNumbers) {
                            second +
                            ":1: invalid at column 3: empty cell entry\n"
                            "summary: 4 lines, 3 valid, 0 solving, 0 fewest\n");
+}
+
+// A file name outside ASCII (and outside any one Windows code page) is opened and printed back
+// in the UTF-8 it was given in.
+TEST(Cli, ReadsAndNamesAFileWhoseNameIsNotAscii) {
+    const std::string file = tempPath("yanıtlar-çğü-ответы.txt");
+    writeFile(file, "0:\n");
+    const CheckerRun run = runWithInput({file, file}, "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, file + ":1: valid, does not solve (0 clicks)\n" + file +
+                           ":1: valid, does not solve (0 clicks)\n"
+                           "summary: 2 lines, 2 valid, 0 solving, 0 fewest\n");
 }
 
 TEST(Cli, WritesJsonLinesWithASummaryObject) {

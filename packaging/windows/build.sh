@@ -7,7 +7,8 @@
 #
 # packaging/windows/build.sh [--tests]: --tests builds the test suite's Windows half too, which
 # tests/windows/run.sh runs under Wine. HT_WINDOWS_CACHE names the cache (by default
-# ~/.cache/heads-tails/windows), HT_JOBS the build's parallel jobs (by default all cores).
+# ~/.cache/heads-tails/windows), HT_WINDOWS_BUILD the build folder (by default build-windows),
+# HT_JOBS the build's parallel jobs (by default all cores).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source_dir=$PWD
@@ -21,7 +22,7 @@ esac
 scripts/deps.sh windows
 jobs=${HT_JOBS:-$(nproc)}
 cache=${HT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/heads-tails/windows}
-build=$source_dir/build-windows
+build=${HT_WINDOWS_BUILD:-$source_dir/build-windows}
 mkdir -p "$cache" "$build"
 
 # Qt for MinGW is built from the source of the very Qt the host has, so that the host's moc,
@@ -81,6 +82,10 @@ if [ ! -e "$qt/complete" ]; then
     rm -rf "$cache/work"
     echo "Qt for MinGW-w64: $(cat "$qt/complete")"
 fi
+# Qt's own texts come in a package of their own, the same for every system: the build's tests
+# and the zip take them from Qt's prefix, as on Linux.
+mkdir -p "$qt/translations"
+cp -u /usr/share/qt6/translations/qtbase_*.qm "$qt/translations/"
 flock -u 9
 
 # texts-json for this machine: the cross build writes texts.json with it.
@@ -98,7 +103,8 @@ if [ "$tests" = ON ]; then
     game_options+=(-DGTest_DIR="$build/googletest/installed/lib/cmake/GTest"
                    -DCMAKE_CROSSCOMPILING_EMULATOR="$source_dir/tests/windows/wine.sh;--dlls;$qt/bin")
 fi
-"$qt/bin/qt-cmake" -S . -B "$build/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# -O2, as the Linux builds: at -O3 GCC 12 warns falsely about std::string's operator+ (-Wrestrict).
+"$qt/bin/qt-cmake" -S . -B "$build/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
     -DHT_HOST_TEXTS_JSON="$build/host/texts/texts-json" -DBUILD_TESTING="$tests" \
     -DHT_WARNINGS_AS_ERRORS=ON "${game_options[@]}" >/dev/null
@@ -124,7 +130,7 @@ printf '[Paths]\r\nPrefix = .\r\n' >"$staging/qt.conf"
 # Qt's own texts (a text box's menu) for each of the game's languages that Qt translates.
 for tag in $(python3 -c 'import json, sys; print(*json.load(open(sys.argv[1]))["languages"])' \
                  "$build/game/texts/texts.json"); do
-    [ ! -e "/usr/share/qt6/translations/qtbase_$tag.qm" ] || cp "/usr/share/qt6/translations/qtbase_$tag.qm" "$staging/translations/"
+    [ ! -e "$qt/translations/qtbase_$tag.qm" ] || cp "$qt/translations/qtbase_$tag.qm" "$staging/translations/"
 done
 cp LICENSE "$staging/licenses/heads-tails-LICENSE.txt"
 for file in "$qt/licenses/"*; do cp "$file" "$staging/licenses/qt-${file##*/}"; done

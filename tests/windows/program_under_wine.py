@@ -2,14 +2,17 @@
 # SPDX-License-Identifier: MIT
 # Test: the program from the Windows zip, under Wine on this X server (scripts/with-x.sh), played
 # through real X input: the main window shows with its caption, centred; a click on a coin turns
-# over that coin's row and column. Then the Linux build's window is shown on the same screen, and
+# over that coin's row and column and writes the answer line (read back through the clipboard,
+# as a player copies it); Reset puts the coins back; a flag switches the texts; Instructions
+# opens its window. Then the Linux build's window is shown on the same screen, and
 # both are saved side by side: the two must have the same size and show the same coins where the
 # facts put them.
 # Nothing may be written beside the program or into the Wine user's folders.
 #
 # Usage: program_under_wine.py PROGRAM_FOLDER LINUX_GAME TEXTS_JSON FACTS_JSON SCREENSHOTS_FOLDER
 # Catches: a zip that lacks a DLL or plugin (no window), a platform plugin that does not take
-# clicks, a wrong coin mapping on Windows, a window that is not centred, a layout that differs
+# clicks, a wrong coin mapping or a lost answer line on Windows, flags or Instructions that do
+# nothing there, a window that is not centred, a layout that differs
 # from the Linux build's.
 import json
 import os
@@ -48,9 +51,14 @@ def windows_named(title):
 
 
 def geometry(window):
-    """The window's client area on the screen: x, y, width, height."""
-    values = dict(line.split("=") for line in output("xdotool", "getwindowgeometry", "--shell", str(window)).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    """The window's client area on the screen: x, y, width, height (xwininfo's absolute corner;
+    xdotool's adds the frame's offset once more for a reparented window)."""
+    values = {}
+    for line in output("xwininfo", "-id", str(window)).splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+            int(values["Height"]))
 
 
 def frame_extents(window):
@@ -104,15 +112,36 @@ class Game:
             raise SystemExit("FAIL: the game did not end when its window was closed")
 
 
-def coin_box(facts, cell, inset=12):
-    """The inside of a coin's button, clear of its frame and focus mark."""
+def coin_box(facts, cell, inset=12, scale=1):
+    """The inside of a coin's button, clear of its frame and focus mark, in device pixels."""
     cx, cy = facts.cell_centre(cell)
     half = facts.sizes_of(f"BitBtn{cell}")[0] // 2 - inset
-    return (cx - half, cy - half, cx + half, cy + half)
+    return tuple(round(value * scale) for value in (cx - half, cy - half, cx + half, cy + half))
 
 
 def same(first, second, box):
     return ImageChops.difference(first.crop(box), second.crop(box)).getbbox() is None
+
+
+def clipboard():
+    return output("xclip", "-o", "-selection", "clipboard")
+
+
+def expect_answer(game, facts, expected):
+    """The answer line as a player copies it: a click into it, select all, copy."""
+    click(game.window, facts.centre("Memo1"))
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a", "ctrl+c"], check=True)
+    seen = []
+
+    def copied():
+        seen.append(clipboard())
+        return seen[-1] == expected
+
+    try:
+        wait_for(f"the answer line '{expected}' on the clipboard", copied)
+    except SystemExit:
+        raise SystemExit(f"FAIL: the clipboard held {seen[-1]!r}, not the answer line {expected!r}")
+    print(f"ok   the answer line reads {expected!r}")
 
 
 def files_below(folder):
@@ -127,7 +156,7 @@ def files_below(folder):
 def main():
     program_folder, linux_game, texts_path, facts_path, screenshots = sys.argv[1:6]
     texts = json.load(open(texts_path, encoding="utf-8"))["languages"]
-    english = texts["en"]
+    english, turkish = texts["en"], texts["tr"]
     facts = Facts(facts_path)
     sizes = json.load(open(facts_path, encoding="utf-8"))["sizes"]
     facts.sizes_of = lambda name: sizes[name]
@@ -140,16 +169,15 @@ def main():
                 english["caption"], environment)
     print(f"ok   the main window shows: {english['caption']!r}")
 
-    # Centred on the screen. Under Wine the window manager's frame stands where Windows would
-    # draw the window's own, whose measures Qt centred: openbox keeps the client area where Wine
-    # put it and draws a frame of other sizes around it, so vertically the frame may sit up to
-    # two of its title bars off centre (seen: 24 px with a 22 px title bar).
+    # Centred with its frame on the screen (the window manager's frame around the client area).
+    # Qt centres the frame Windows reports, which under Wine measures a pixel or two other than
+    # openbox's frame on each side (seen: 2.5 px off vertically).
     screen = ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).size
     x, y, width, height = geometry(game.window)
     left, right, top, bottom = wait_for("the window manager's frame", lambda: frame_extents(game.window))
     horizontal = (x - left) + (width + left + right) / 2 - screen[0] / 2
     vertical = (y - top) + (height + top + bottom) / 2 - screen[1] / 2
-    if abs(horizontal) > 2 or abs(vertical) > 2 * top:
+    if abs(horizontal) > 4 or abs(vertical) > 4:
         raise SystemExit(f"FAIL: the window is {horizontal:+.0f}, {vertical:+.0f} px off the screen's centre "
                          f"(frame {left}, {right}, {top}, {bottom})")
     print(f"ok   the window is centred ({horizontal:+.0f}, {vertical:+.0f} px)")
@@ -168,6 +196,26 @@ def main():
 
     wait_for(f"cells {turned} (and no others) to turn over", coins_turned)
     print(f"ok   clicking cell {cell} turned over cells {turned}")
+    expect_answer(game, facts, f"1:{cell}")
+
+    click(game.window, facts.centre("BitBtn33"))
+    wait_for("Reset to put every coin back",
+             lambda: all(same(start, shot(game.window), coin_box(facts, other)) for other in range(1, 17)))
+    print("ok   Reset puts the coins back")
+    expect_answer(game, facts, "0:")
+
+    for flag, language in (("Image2", turkish), ("Image1", english)):
+        click(game.window, facts.centre(flag))
+        wait_for(f"the caption '{language['caption']}' after the flag {flag}",
+                 lambda: output("xdotool", "getwindowname", str(game.window)) == language["caption"])
+        print(f"ok   the flag {flag} shows {language['name']}: {language['caption']!r}")
+
+    click(game.window, facts.centre("BitBtn34"))
+    instructions = wait_for(f"the instructions window '{english['instructions']}'",
+                            lambda: windows_named(english["instructions"]))[0]
+    print(f"ok   Instructions opens its window: {english['instructions']!r}")
+    subprocess.run(["wmctrl", "-i", "-c", hex(instructions)], check=True)
+    wait_for("the instructions window to close", lambda: not windows_named(english["instructions"]))
 
     # A fresh start's picture beside the Linux build's, at the same place on the same screen.
     game.close()
@@ -195,6 +243,32 @@ def main():
     if differing:
         raise SystemExit(f"FAIL: cells {differing} look different under Wine and on Linux")
     print(f"ok   the same layout under Wine and on Linux ({wine_picture.width}x{wine_picture.height})")
+
+    # Scaled as Windows scales for 150 % and 200 % (Wine's LogPixels), the window grows by the
+    # factor and its coins are the Linux build's at the same factor: drawn from the @2x pictures,
+    # not the 1x ones blown up.
+    for dpi, factor in ((144, 1.5), (192, 2)):
+        subprocess.run([os.path.join(HERE, "wine.sh"), "reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                        "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"], check=True,
+                       stdout=subprocess.DEVNULL)
+        game = Game([os.path.join(HERE, "wine.sh"), os.path.join(program_folder, "heads-tails.exe")],
+                    english["caption"], environment)
+        scaled = game.settled_shot()
+        game.close()
+        linux = Game([linux_game], english["caption"], {**linux_environment, "QT_SCALE_FACTOR": str(factor)})
+        linux_scaled = linux.settled_shot()
+        linux.close()
+        percent = round(factor * 100)
+        scaled.save(os.path.join(screenshots, f"windows-wine-{percent}.png"))
+        expected = (round(wine_picture.width * factor), round(wine_picture.height * factor))
+        if scaled.size != expected or linux_scaled.size != expected:
+            raise SystemExit(f"FAIL: at {percent} % the window is {scaled.size} under Wine, {linux_scaled.size} "
+                             f"on Linux, not {expected}")
+        blurred = [other for other in range(1, 17)
+                   if not same(scaled, linux_scaled, coin_box(facts, other, scale=factor))]
+        if blurred:
+            raise SystemExit(f"FAIL: at {percent} % cells {blurred} differ from the Linux build's")
+        print(f"ok   at {percent} % the window is {scaled.width}x{scaled.height} with the Linux build's coins")
 
     after = {**files_below(program_folder), **files_below(users)}
     written = sorted(path for path in after if before.get(path) != after[path])

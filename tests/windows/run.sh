@@ -36,12 +36,16 @@ tests/windows/wine.sh wineboot -i >/dev/null 2>&1
 echo "-- the tests without X, built for Windows, under Wine"
 ctest --test-dir "$build/game" --output-on-failure -j 4 --no-tests=error
 
-echo "-- the program from the zip under Wine, beside the Linux build"
+echo "-- the programs from the zip: their properties, then the game under Wine beside the Linux build"
 # The Linux build's game and the facts of where its controls lie, from the suite's build folder.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build-test -j "$jobs" --target heads-tails test-facts-data
-(cd "$program" && unzip -q "$build/$(cat "$build/game/windows-zip-name")")
-scripts/with-x.sh tests/windows/program_under_wine.py "$program"/heads-tails-*-windows-x86_64 \
+zip_name=$(cat "$build/game/windows-zip-name")
+(cd "$program" && unzip -q "$build/$zip_name")
+folder=$program/${zip_name%.zip}
+version=${zip_name#heads-tails-}
+tests/windows/check_programs.py "$folder" "${version%-windows-x86_64.zip}" resources/icons
+scripts/with-x.sh tests/windows/program_under_wine.py "$folder" \
     build-test/app/heads-tails build-test/texts/texts.json build-test/tests/facts.json "$build/screenshots"
 if [ -n "$update_docs" ]; then
     cp "$build/screenshots/windows-beside-linux.png" docs/screenshot-windows.png

@@ -31,9 +31,9 @@ export const unhashed = (name) => name.replace(/\.[0-9a-f]{8,64}(?=\.\w+(\W|$))/
 const reports = [];
 export const takeReports = () => reports.splice(0);
 
-// Serves `site` on a port the system picks; resolves to { url, stop }.
-export function serve(site) {
-    const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, '0'],
+// Serves `site` on `port` (0: one the system picks); resolves to { url, stop }.
+export function serve(site, port = 0) {
+    const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, String(port)],
         { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, HT_CSP_REPORTS: '1' } });
     let lines = '';
     server.stdout.on('data', (chunk) => {

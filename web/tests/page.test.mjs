@@ -718,14 +718,24 @@ describe('accessibility', () => {
         assert.ok(live, 'the region is a polite live region a screen reader is given');
         // The credit line is a status bar a screen reader can read, but not one that speaks up.
         assert.equal(await page.$eval('#StatusBar1', (e) => e.getAttribute('aria-live')), 'off');
-        await clickCell(page, 2);
-        await clickCell(page, 4);
+        // A click's sentence is told once the pointer is still: each click waits for its own, as
+        // a player listening to each press does.
+        const clickTold = async (cell) => {
+            const told = (await heard()).length;
+            await clickCell(page, cell);
+            await page.waitForFunction((count) => window.heard.filter((text) => text).length > count,
+                { timeout: DEADLINE }, told);
+        };
+        await clickTold(2);
+        // A click leaves the focus where it was (the answer line, where the page starts).
+        assert.equal(await focused(page), 'Memo1');
+        await clickTold(4);
         // The board key, wherever the focus is (the answer line takes it as no text).
         await page.focus('#Memo1');
         await page.keyboard.press('F2');
         assert.equal(await answer(page), '2:2,4');
         await clickControl(page, 'Image2');
-        for (const cell of SOLUTION.slice(2)) await clickCell(page, cell);
+        for (const cell of SOLUTION.slice(2)) await clickTold(cell);
         // The board key once solved, with the focus on the copy button.
         await page.keyboard.press('F2');
         await clickControl(page, 'BitBtn33');
@@ -758,6 +768,9 @@ describe('accessibility', () => {
     test('the answer line is a multi-line text box named by its label; what is told is in the tree', async () => {
         const page = await open();
         await clickCell(page, 2);
+        // A click's sentence is told once the pointer is still.
+        await page.waitForFunction((line) => document.getElementById('Announce').textContent.startsWith(line),
+            { timeout: DEADLINE }, await answer(page));
         const nodes = [];
         const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
         walk(await page.accessibility.snapshot({ interestingOnly: false }));
@@ -770,6 +783,7 @@ describe('accessibility', () => {
         assert.ok(told.startsWith(await answer(page)), told);
         assert.ok(nodes.some((node) => node.role === 'StaticText' && node.name === told), `${told} is in the tree`);
         // The label puts the focus in the text box.
+        await page.focus('#Copy');
         assert.notEqual(await focused(page), 'Memo1');
         await page.click('#Label3');
         assert.equal(await focused(page), 'Memo1');

@@ -13,7 +13,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { chromium, DEADLINE, serve, server, startForTests, takeReports, unhashed, within } from './browser.mjs';
+import { chromium, DEADLINE, launch, serve, server, startForTests, takeReports, unhashed, within } from './browser.mjs';
 import { readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
@@ -162,26 +162,29 @@ function buildNextVersion() {
     return { folder, site: join(folder, 'site'), credit: (code) => texts.languages[code].pageCredit };
 }
 
+// The first version and the next, each with the credit line it shows in each language.
+const first = { site, credit: (code) => languages[code].pageCredit };
+let next;
+before(() => { next = buildNextVersion(); });
+after(() => rmSync(next.folder, { recursive: true, force: true }));
+
+// A host serving a copy of the first version on a port of its own, `deploy` putting a version's
+// files over it (the hashed files of the version before stay, as on any host that keeps them),
+// and `restart` serving it again on the same port after `stop`.
+async function host() {
+    const served = mkdtempSync(join(tmpdir(), 'ht-served-'));
+    cpSync(site, served, { recursive: true });
+    const hosted = { ...await serve(served) };
+    return Object.assign(hosted, {
+        deploy: (version) => cpSync(version.site, served, { recursive: true }),
+        restart: async () => { Object.assign(hosted, await serve(served, new URL(hosted.url).port)); },
+        remove: () => rmSync(served, { recursive: true, force: true }),
+    });
+}
+
+const credit = (page) => page.$eval('#StatusBar1', (bar) => bar.textContent);
+
 describe('updates', () => {
-    let next;
-    before(() => { next = buildNextVersion(); });
-    after(() => rmSync(next.folder, { recursive: true, force: true }));
-    const first = { site, credit: (code) => languages[code].pageCredit };
-
-    // A host serving a copy of the first version, and `deploy` putting a version's files over it
-    // (the hashed files of the version before stay, as on any host that keeps them).
-    async function host() {
-        const served = mkdtempSync(join(tmpdir(), 'ht-served-'));
-        cpSync(site, served, { recursive: true });
-        const own = await serve(served);
-        return {
-            ...own,
-            deploy: (version) => cpSync(version.site, served, { recursive: true }),
-            remove: () => rmSync(served, { recursive: true, force: true }),
-        };
-    }
-
-    const credit = (page) => page.$eval('#StatusBar1', (bar) => bar.textContent);
 
     test('an online reload right after each deploy shows that version, the game kept; offline, the last one plays',
         async () => {
@@ -301,5 +304,171 @@ describe('a failed load', () => {
                     await context.close();
                 }
             });
+    }
+});
+
+// A random play-through checked against a model of the game after every action: coin clicks,
+// Reset, the flags, reloads online and offline, Back and Forward (with the browser's page cache
+// and without), a new tab in place of the old one, and the other version deployed meanwhile.
+// HT_PLAY_SEEDS and HT_PLAY_ACTIONS choose the seeds and the actions per seed.
+describe('a random play-through', () => {
+    const seeds = (process.env.HT_PLAY_SEEDS ?? '1,2,3,4').split(',').map(Number);
+    const actionCount = Number(process.env.HT_PLAY_ACTIONS ?? 200);
+    const { start, side } = readFacts();
+    const { buttons } = JSON.parse(readFileSync(textsFile, 'utf8'));
+    const frontFace = (cell) => buttons.find((button) => button.button === cell).face[0].toUpperCase();
+    const codes = Object.keys(languages);
+    // How long a load may take to become playable before the page counts as stalled: far more
+    // than any load here takes, far less than the deadline of a wait.
+    const PLAYABLE = DEADLINE / 6;
+
+    // The game a tab should show, from the rules' model: the faces after the cells clicked.
+    const faces = (cells) => {
+        const shown = [...start.replace(/\//g, '')];
+        for (const cell of cells) {
+            const [row, column] = [Math.floor((cell - 1) / side), (cell - 1) % side];
+            for (let other = 0; other < shown.length; ++other)
+                if (Math.floor(other / side) === row || other % side === column) shown[other] = shown[other] === 'H' ? 'T' : 'H';
+        }
+        return shown;
+    };
+    const shownButton = (cells, cell) => `BitBtn${faces(cells)[cell - 1] === frontFace(cell) ? cell : cell + faces(cells).length}`;
+    const expected = (tab) => {
+        const shown = faces(tab.cells);
+        const solved = shown.every((face) => face === 'T');
+        const language = languages[tab.language];
+        return {
+            language: tab.language,
+            texts: [language.answerLabel, language.reset, language.instructions, language.caption],
+            answer: `${tab.cells.length}:${tab.cells.join(',')}`.replace(/^0:$/, tab.everClicked ? '0:' : ''),
+            count: String(tab.cells.length), sequence: tab.cells.join(','),
+            board: shown.map((_, index) => shownButton(tab.cells, index + 1)),
+            solved, green: solved,
+            credit: tab.version.credit(tab.language), focus: tab.focus,
+        };
+    };
+    const observed = async (page) => ({
+        ...await gameState(page), credit: await credit(page),
+        focus: await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName),
+    });
+
+    for (const seed of seeds) {
+        const withPageCache = seed % 2 === 1;
+        test(`seed ${seed}: ${actionCount} actions, ${withPageCache ? 'with' : 'without'} the page cache`, async () => {
+            let random = seed;
+            const next01 = () => { random = (random * 1103515245 + 12345) % 2147483648; return random / 2147483648; };
+            const pick = (list) => list[Math.floor(next01() * list.length)];
+            const browser = withPageCache ? chromium : await launch(['--disable-features=BackForwardCache']);
+            const hosted = await host();
+            const context = await browser.browser.createBrowserContext();
+            const done = [];
+            // What the host serves, and what the offline copy would show.
+            let served = first;
+            let stored = first;
+            let page;
+            let tab;
+            const freshTab = async () => {
+                page = await newPage(context);
+                await page.goto(hosted.url);
+                tab = { cells: [], language: codes[0], version: served, focus: 'Memo1', everClicked: false };
+                stored = served;
+            };
+            // A load of the tab's page, online or not: the game kept, the focus in the answer line.
+            const loaded = (version) => { tab.version = version; tab.focus = 'Memo1'; };
+            const actions = {
+                async click() {
+                    if (expected(tab).solved) return actions.reset();
+                    const cell = 1 + Math.floor(next01() * 16);
+                    done.push(`click ${cell}`);
+                    await clickCell(page, cell);
+                    tab.cells.push(cell);
+                    tab.everClicked = true;
+                    tab.focus = expected(tab).solved ? 'Copy' : shownButton(tab.cells, cell);
+                },
+                async reset() {
+                    done.push('Reset');
+                    await page.click('#BitBtn33');
+                    tab.cells = [];
+                    tab.focus = 'BitBtn33';
+                },
+                async flag() {
+                    const code = pick(codes);
+                    done.push(`flag ${code}`);
+                    const flag = await page.$(`.flag[lang="${code}"]`);
+                    await flag.click();
+                    tab.language = code;
+                    tab.focus = await flag.evaluate((button) => button.id);
+                },
+                async reload() {
+                    done.push('reload');
+                    await page.reload();
+                    loaded(served);
+                    stored = served;
+                },
+                async offlineReload() {
+                    done.push('offline reload');
+                    await hosted.stop();
+                    await page.reload();
+                    await ready(page);
+                    loaded(stored);
+                    await check();
+                    await hosted.restart();
+                },
+                async history() {
+                    const forward = next01() < 0.5;
+                    done.push(forward ? 'away, Back, Forward, Back' : 'away and Back');
+                    await page.evaluate(() => { window.sameDocument = true; });
+                    await page.goto(`${hosted.url}manifest.webmanifest`);
+                    await page.goBack();
+                    if (forward) {
+                        await page.goForward();
+                        await page.goBack();
+                    }
+                    await ready(page);
+                    if (!await page.evaluate(() => window.sameDocument === true)) {
+                        loaded(served);
+                        stored = served;
+                    }
+                },
+                async newTab() {
+                    done.push('new tab, the old one closed');
+                    const old = page;
+                    await freshTab();
+                    await old.close();
+                },
+                async deploy() {
+                    served = served === first ? next : first;
+                    done.push(`deploy the ${served === first ? 'first' : 'next'} version`);
+                    hosted.deploy(served);
+                },
+            };
+            const weights = [['click', 50], ['reset', 4], ['flag', 8], ['reload', 10], ['offlineReload', 6],
+                ['history', 10], ['newTab', 4], ['deploy', 8]];
+            const choose = () => {
+                let left = next01() * weights.reduce((sum, [, weight]) => sum + weight, 0);
+                return weights.find(([, weight]) => (left -= weight) < 0)[0];
+            };
+            async function check() {
+                const what = `after ${done.slice(-8).join('; ')} (action ${done.length} of seed ${seed})`;
+                const waited = Date.now();
+                await within(page.waitForSelector('body[data-ready]', { timeout: PLAYABLE }), `the page to be ready ${what}`)
+                    .catch((error) => { throw new Error(`not ready ${what}, after ${Date.now() - waited} ms: ${error.message}`); });
+                assert.deepEqual(await observed(page), expected(tab), what);
+            }
+            try {
+                await freshTab();
+                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+                await check();
+                while (done.length < actionCount) {
+                    await actions[choose()]();
+                    await check();
+                }
+            } finally {
+                await context.close();
+                if (browser !== chromium) await browser.close();
+                await hosted.stop();
+                hosted.remove();
+            }
+        });
     }
 });
