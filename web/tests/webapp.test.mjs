@@ -9,7 +9,7 @@
 // language when its rules cannot load.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -57,6 +57,21 @@ async function newPage(context) {
     await page.setViewport({ width: 800, height: 600 });
     return page;
 }
+
+const { start, side } = readFacts();
+const { buttons } = JSON.parse(readFileSync(textsFile, 'utf8'));
+const frontFace = (cell) => buttons.find((button) => button.button === cell).face[0].toUpperCase();
+// The faces the rules' model gives after the cells clicked, and each cell's shown button.
+const faces = (cells) => {
+    const shown = [...start.replace(/\//g, '')];
+    for (const cell of cells) {
+        const [row, column] = [Math.floor((cell - 1) / side), (cell - 1) % side];
+        for (let other = 0; other < shown.length; ++other)
+            if (Math.floor(other / side) === row || other % side === column) shown[other] = shown[other] === 'H' ? 'T' : 'H';
+    }
+    return shown;
+};
+const shownButton = (cells, cell) => `BitBtn${faces(cells)[cell - 1] === frontFace(cell) ? cell : cell + faces(cells).length}`;
 
 describe('policy', () => {
     test('every response carries the policy and the safety headers; no folder is listed', async () => {
@@ -150,14 +165,19 @@ describe('policy', () => {
 });
 
 // A site folder of the next version: the page built again by make_site.py from the same module
-// and pictures, with every language's credit line changed.
+// and pictures, with every language's credit line changed and page.js another script.
 function buildNextVersion() {
     const folder = mkdtempSync(join(tmpdir(), 'ht-next-'));
     const texts = JSON.parse(readFileSync(textsFile, 'utf8'));
     for (const language of Object.values(texts.languages)) language.pageCredit += ' 2';
     writeFileSync(join(folder, 'texts.json'), JSON.stringify(texts));
+    const tree = join(folder, 'source');
+    mkdirSync(tree);
+    for (const part of ['forms', 'resources']) symlinkSync(join(source, part), join(tree, part));
+    cpSync(join(source, 'web'), join(tree, 'web'), { recursive: true, filter: (path) => !path.includes('node_modules') });
+    appendFileSync(join(tree, 'web', 'page.js'), '// The next version.\n');
     const { name, description } = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
-    execFileSync('/usr/bin/python3', [join(source, 'web/make_site.py'), source, join(folder, 'site'),
+    execFileSync('/usr/bin/python3', [join(tree, 'web/make_site.py'), tree, join(folder, 'site'),
         join(folder, 'texts.json'), process.env.HT_MODULE, name, description], { stdio: 'inherit' });
     return { folder, site: join(folder, 'site'), credit: (code) => texts.languages[code].pageCredit };
 }
@@ -184,6 +204,14 @@ async function host() {
 
 const credit = (page) => page.$eval('#StatusBar1', (bar) => bar.textContent);
 
+// The scripts and WebAssembly a page loaded that its own document does not name.
+const foreignScripts = (page) => page.evaluate(() => {
+    const named = new Set([...document.querySelectorAll('script[src], link[rel="modulepreload"], link[as="fetch"]')]
+        .map((element) => element.src || element.href));
+    return performance.getEntriesByType('resource').map((entry) => entry.name.split('?')[0])
+        .filter((name) => /\.(js|wasm)$/.test(name) && !named.has(name));
+});
+
 describe('updates', () => {
 
     test('an online reload right after each deploy shows that version, the game kept; offline, the last one plays',
@@ -206,6 +234,7 @@ describe('updates', () => {
                     assert.equal(await credit(page), version.credit('tr'),
                         `the reload after deploying ${version === next ? 'the next' : 'the first'} version`);
                     assert.deepEqual(await gameState(page), played);
+                    assert.deepEqual(await foreignScripts(page), [], 'scripts of another version');
                     shown = version;
                 }
                 await hosted.stop();
@@ -307,6 +336,48 @@ describe('a failed load', () => {
     }
 });
 
+describe('a long saved game', () => {
+    test('a saved game of 30,000 clicks comes back exactly, and one click more after its win is dropped whole', async () => {
+        // Cells of a game that never solves the board, then the solution's cells that win it.
+        const { neverSolving, solution } = readFacts();
+        const cells = Array.from({ length: 30000 }, (_, index) => neverSolving[(index * 7) % neverSolving.length]);
+        const board = (played) => faces(played).map((_, index) => shownButton(played, index + 1));
+        const saved = (played, extra = []) => {
+            const sequence = [...played, ...extra].join(',');
+            const count = String(played.length + extra.length);
+            const solved = faces(played).every((face) => face === 'T');
+            return { language: 'tr', count, sequence, board: board(played), solved, green: solved, answer: `${count}:${sequence}` };
+        };
+        const context = await chromium.browser.createBrowserContext();
+        try {
+            const page = await newPage(context);
+            const reopen = async (state) => {
+                await page.goto(`${server.url}manifest.webmanifest`);
+                await page.evaluate((saved) => sessionStorage.setItem('heads-tails-game', saved), JSON.stringify(state));
+                await page.goto(server.url);
+                await ready(page);
+                return gameState(page);
+            };
+            const long = saved(cells);
+            const { answer, count, sequence, board: shown, solved, green, language } = await reopen(long);
+            assert.deepEqual({ answer, count, sequence, board: shown, solved, green, language },
+                { answer: long.answer, count: long.count, sequence: long.sequence, board: long.board,
+                    solved: false, green: false, language: 'tr' });
+            // Won at its end, the game comes back won; a click recorded after the win cannot be.
+            // Each cell twice undoes itself, so the half and its mirror leave the start for the solution.
+            const half = cells.slice(0, Math.floor((30000 - solution.length) / 2));
+            const won = [...half, ...[...half].reverse(), ...solution];
+            const wonState = saved(won);
+            assert.equal(wonState.solved, true, 'the model wins the game');
+            assert.deepEqual((await reopen(wonState)).solved, true);
+            const after = await reopen({ ...saved(won, [1]), board: board(won), solved: true, green: true });
+            assert.deepEqual([after.answer, after.count, after.solved, after.language], ['', '0', false, 'en']);
+        } finally {
+            await context.close();
+        }
+    });
+});
+
 // A random play-through checked against a model of the game after every action: coin clicks,
 // Reset, the flags, reloads online and offline, Back and Forward (with the browser's page cache
 // and without), a new tab in place of the old one, and the other version deployed meanwhile.
@@ -314,25 +385,11 @@ describe('a failed load', () => {
 describe('a random play-through', () => {
     const seeds = (process.env.HT_PLAY_SEEDS ?? '1,2,3,4').split(',').map(Number);
     const actionCount = Number(process.env.HT_PLAY_ACTIONS ?? 200);
-    const { start, side } = readFacts();
-    const { buttons } = JSON.parse(readFileSync(textsFile, 'utf8'));
-    const frontFace = (cell) => buttons.find((button) => button.button === cell).face[0].toUpperCase();
     const codes = Object.keys(languages);
     // How long a load may take to become playable before the page counts as stalled: far more
     // than any load here takes, far less than the deadline of a wait.
     const PLAYABLE = DEADLINE / 6;
 
-    // The game a tab should show, from the rules' model: the faces after the cells clicked.
-    const faces = (cells) => {
-        const shown = [...start.replace(/\//g, '')];
-        for (const cell of cells) {
-            const [row, column] = [Math.floor((cell - 1) / side), (cell - 1) % side];
-            for (let other = 0; other < shown.length; ++other)
-                if (Math.floor(other / side) === row || other % side === column) shown[other] = shown[other] === 'H' ? 'T' : 'H';
-        }
-        return shown;
-    };
-    const shownButton = (cells, cell) => `BitBtn${faces(cells)[cell - 1] === frontFace(cell) ? cell : cell + faces(cells).length}`;
     const expected = (tab) => {
         const shown = faces(tab.cells);
         const solved = shown.every((face) => face === 'T');
@@ -383,7 +440,8 @@ describe('a random play-through', () => {
                     await clickCell(page, cell);
                     tab.cells.push(cell);
                     tab.everClicked = true;
-                    tab.focus = expected(tab).solved ? 'Copy' : shownButton(tab.cells, cell);
+                    // A press by pointer leaves the focus where it was; the win gives it to Copy.
+                    if (expected(tab).solved) tab.focus = 'Copy';
                 },
                 async reset() {
                     done.push('Reset');
