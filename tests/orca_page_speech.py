@@ -363,6 +363,7 @@ STEPS = [
     tab_to("cell 1", lambda p: p.coin_name(1), backwards=True),
     *solving_walk(1, FACTS.solution[1:]),
     board_key(),
+    *orca_speech.answer_line_steps("entry", lambda p: f"{p.words['answer']} entry"),
     tab_to("Instructions", lambda p: p.words["instructions"]),
     *instructions()[1:],
     *copy(),

@@ -251,6 +251,35 @@ describe('updates', () => {
             }
         });
 
+    test('a network that does not answer shows the offline copy after a short wait, the next load the new version',
+        async () => {
+            const hosted = await host();
+            const context = await chromium.browser.createBrowserContext();
+            try {
+                const page = await newPage(context);
+                await page.goto(hosted.url);
+                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                const played = await gameState(page);
+                hosted.deploy(next);
+                hosted.pause();
+                await page.reload();
+                await ready(page);
+                assert.equal(await credit(page), first.credit('en'), 'the version last seen, while the network says nothing');
+                assert.deepEqual(await gameState(page), played);
+                hosted.resume();
+                await page.reload();
+                await ready(page);
+                assert.equal(await credit(page), next.credit('en'));
+                assert.deepEqual(await gameState(page), played);
+            } finally {
+                hosted.resume();
+                await context.close();
+                await hosted.stop();
+                hosted.remove();
+            }
+        });
+
     test('after a deploy the page never loads itself again in 60 s of play', async () => {
         const hosted = await host();
         const context = await chromium.browser.createBrowserContext();
@@ -424,6 +453,9 @@ describe('a random play-through', () => {
             let stored = first;
             let page;
             let tab;
+            // Visits away and Back, and how many of them the browser's page cache brought back.
+            let historyVisits = 0;
+            let fromPageCache = 0;
             const freshTab = async () => {
                 page = await newPage(context);
                 await page.goto(hosted.url);
@@ -483,10 +515,13 @@ describe('a random play-through', () => {
                         await page.goBack();
                     }
                     await ready(page);
-                    if (!await page.evaluate(() => window.sameDocument === true)) {
+                    if (await page.evaluate(() => window.sameDocument === true)) {
+                        ++fromPageCache;
+                    } else {
                         loaded(served);
                         stored = served;
                     }
+                    ++historyVisits;
                 },
                 async newTab() {
                     done.push('new tab, the old one closed');
@@ -521,6 +556,10 @@ describe('a random play-through', () => {
                     await actions[choose()]();
                     await check();
                 }
+                // Each way back was taken: from the page cache when it is on, never when it is off.
+                assert.ok(historyVisits > 0, 'no visit away and Back');
+                if (withPageCache) assert.ok(fromPageCache > 0, `none of ${historyVisits} visits came back from the page cache`);
+                else assert.equal(fromPageCache, 0);
             } finally {
                 await context.close();
                 if (browser !== chromium) await browser.close();
