@@ -62,8 +62,9 @@ if [ ! -e "$qt/complete" ]; then
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         [ -e "$file" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$file" >"$cache/apt/sources.list.d/${file##*/}.list"
     done
-    apt_private=(-o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$cache/apt/sources.list.d"
-                 -o Dir::State::Lists="$cache/apt/lists")
+    # Root fetches into its own cache, which apt's sandbox user may not enter.
+    apt_private=(-o APT::Sandbox::User=root -o Dir::Etc::sourcelist=/dev/null
+                 -o Dir::Etc::sourceparts="$cache/apt/sources.list.d" -o Dir::State::Lists="$cache/apt/lists")
     if [ ! -e "$cache/work/source-version" ]; then
         apt-get "${apt_private[@]}" update -qq
         (cd "$cache/work" && apt-get "${apt_private[@]}" source --download-only -qq "qt6-base=$qt_version" &&
