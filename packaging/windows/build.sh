@@ -105,7 +105,8 @@ if [ "$tests" = ON ]; then
                    -DCMAKE_CROSSCOMPILING_EMULATOR="$source_dir/tests/windows/wine.sh;--dlls;$qt/bin")
 fi
 # -O2, as the Linux builds: at -O3 GCC 12 warns falsely about std::string's operator+ (-Wrestrict).
-"$qt/bin/qt-cmake" -S . -B "$build/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+"$qt/bin/qt-cmake" -S . -B "$build/game" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
     -DHT_HOST_TEXTS_JSON="$build/host/texts/texts-json" -DBUILD_TESTING="$tests" \
     -DHT_WARNINGS_AS_ERRORS=ON "${game_options[@]}" >/dev/null
