@@ -142,6 +142,37 @@ class PageSession(orca_speech.Session):
                     centres[names[button.name]] = (box.x + box.width // 2, box.y + box.height // 2)
         return centres if len(centres) == FACTS.side * FACTS.side else None
 
+    def document(self):
+        """The page on the accessibility bus."""
+        captions = (ENGLISH["caption"], TURKISH["caption"])
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None:
+                continue
+            found = pyatspi.findDescendant(
+                app, lambda o: o is not None and o.getRole() == pyatspi.ROLE_DOCUMENT_WEB and o.name in captions)
+            if found:
+                return found
+        raise AssertionError("the page is not on the accessibility bus")
+
+    def page_language(self):
+        return self.document().name
+
+    def controls(self):
+        """Every control of the page a player can reach (its buttons and text boxes) and every
+        part of each, as (accessible, what it is)."""
+        held = []
+
+        def parts(accessible, what):
+            held.append((accessible, what))
+            for index, child in enumerate(accessible):
+                if child is not None:
+                    parts(child, f"{what}, part {index}")
+
+        roles = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_ENTRY)
+        for control in pyatspi.findAllDescendants(self.document(), lambda o: o is not None and o.getRole() in roles):
+            parts(control, f"{control.getRoleName()} '{control.name}'")
+        return held
+
     def find_window(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ENGLISH["caption"]],
                                capture_output=True, text=True).stdout.split()
@@ -219,11 +250,32 @@ def board_key():
 
 
 def flag(name, words):
+    """Space on a flag: the language is told, and every control of the page, with its parts, is
+    the same object to a screen reader as before (Orca holds on to them, and fails on one that a
+    language switch replaced, saying nothing of the control it reaches next)."""
+
     def act(player):
+        player.held = player.session.controls()
         press(player, "space", "space")
         player.words = words
 
-    return Step(f"Space on the {name} flag", act, lambda p: [name], lambda p: ("push button", name))
+    def verify(player):
+        player.session.wait_for(lambda: player.session.page_language() == words["caption"],
+                                f"the page's title in {name}")
+        gone = [what for accessible, what in player.held if dead(accessible)]
+        if gone:
+            raise AssertionError(f"replaced by the switch to {name}: {gone}")
+
+    step = Step(f"Space on the {name} flag", act, lambda p: [name], lambda p: ("push button", name))
+    step.verify = verify
+    return step
+
+
+def dead(accessible):
+    try:
+        return accessible.getState().contains(pyatspi.STATE_DEFUNCT) or accessible.getRole() is None
+    except Exception:  # the bus answers a call on a gone object with an error
+        return True
 
 
 def reset():
@@ -311,6 +363,7 @@ STEPS = [
     tab_to("cell 1", lambda p: p.coin_name(1), backwards=True),
     *solving_walk(1, FACTS.solution[1:]),
     board_key(),
+    *orca_speech.answer_line_steps("entry", lambda p: f"{p.words['answer']} entry"),
     tab_to("Instructions", lambda p: p.words["instructions"]),
     *instructions()[1:],
     *copy(),

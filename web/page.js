@@ -342,7 +342,8 @@ function restoreGame() {
         const now = gameState();
         if (replayed && now.solved === state.solved && now.green === state.green
             && now.board.join() === state.board.join()) {
-            memo.value = state.answer;
+            // Shown at the start already, unless the rules rewrote it (a line the player edited).
+            if (memo.value !== state.answer) memo.value = state.answer;
             showLanguage(texts[state.language]);
         } else {
             if (replayed) game.resetClick();

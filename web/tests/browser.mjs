@@ -31,9 +31,9 @@ export const unhashed = (name) => name.replace(/\.[0-9a-f]{8,64}(?=\.\w+(\W|$))/
 const reports = [];
 export const takeReports = () => reports.splice(0);
 
-// Serves `site` on a port the system picks; resolves to { url, stop }.
-export function serve(site) {
-    const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, '0'],
+// Serves `site` on `port` (0: one the system picks); resolves to { url, stop, pause, resume }.
+export function serve(site, port = 0) {
+    const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, String(port)],
         { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, HT_CSP_REPORTS: '1' } });
     let lines = '';
     server.stdout.on('data', (chunk) => {
@@ -53,7 +53,9 @@ export function serve(site) {
         server.stdout.on('data', (chunk) => {
             output += chunk;
             const port = /port (\d+)/.exec(output);
-            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop });
+            // pause and resume: a server that takes connections and answers none, as a stalled link.
+            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop,
+                pause: () => server.kill('SIGSTOP'), resume: () => server.kill('SIGCONT') });
         });
         server.on('exit', (code) => reject(new Error(`serve.py ended (${code}): ${output}`)));
     }), 'serve.py to report its port').catch((error) => { server.kill(); throw error; });
