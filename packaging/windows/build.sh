@@ -57,10 +57,12 @@ if [ ! -e "$qt/complete" ]; then
     # A private apt configuration: the machine's own archives, as source archives, with lists of
     # their own, so the machine's apt setup and lists stay as they are.
     for file in /etc/apt/sources.list.d/*.sources; do
-        [ -e "$file" ] && sed 's/^Types:.*/Types: deb-src/' "$file" >"$cache/apt/sources.list.d/${file##*/}"
+        [ -e "$file" ] &&
+            sed 's/^Types:.*/Types: deb-src/' "$file" >"$cache/apt/sources.list.d/${file##*/}"
     done
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -e "$file" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$file" >"$cache/apt/sources.list.d/${file##*/}.list"
+        [ -e "$file" ] &&
+            sed -n 's/^deb \(.*\)/deb-src \1/p' "$file" >"$cache/apt/sources.list.d/${file##*/}.list"
     done
     # Root fetches into its own cache, which apt's sandbox user may not enter.
     apt_private=(-o APT::Sandbox::User=root -o Dir::Etc::sourcelist=/dev/null
