@@ -68,7 +68,9 @@ if [ ! -e "$qt/complete" ]; then
     apt_private=(-o APT::Sandbox::User=root -o Dir::Etc::sourcelist=/dev/null
                  -o Dir::Etc::sourceparts="$cache/apt/sources.list.d" -o Dir::State::Lists="$cache/apt/lists")
     if [ ! -e "$cache/work/source-version" ]; then
-        apt-get "${apt_private[@]}" update -qq
+        # An archive of the machine's that serves no sources fails the update, not the download.
+        apt-get "${apt_private[@]}" update -qq ||
+            echo "Some of the machine's archives offer no sources; fetching qt6-base from the others" >&2
         (cd "$cache/work" && apt-get "${apt_private[@]}" source --download-only -qq "qt6-base=$qt_version" &&
              dpkg-source -x qt6-base_*.dsc qtbase >/dev/null)
         echo "$qt_version" >"$cache/work/source-version"
