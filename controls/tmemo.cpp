@@ -142,13 +142,14 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override {
         // Qt 6.4.2 lays the block out at once, with its own wrapping, when an edit stays inside
         // one block (typing, a paste), and clears the layouts of the blocks an edit reaches past
-        // (a whole text replaced, as setText does): those are laid out here when next asked for.
+        // (a whole text replaced, as setText does): those are laid out here when next asked for,
+        // and a block that has lines after the edit has Qt's, so it is laid out again here.
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
         const QTextBlock last = document()->findBlock(from + charsAdded);
         for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
             if (block.layout()->lineCount() > 0) {
                 layOut(block);
-                emit update();  // the view was told to repaint what Qt's lines covered
+                emit update();  // all of it: the view was told to repaint only what Qt's lines covered
             }
             if (block == last) break;
         }

@@ -40,7 +40,7 @@ web_packages=(
 )
 web_test_packages=(
     chromium                              # the browser the web tests drive (npm brings the driver)
-    firefox-esr                           # the second browser Orca reads the page in
+    firefox-esr                           # Gecko: Orca reads the page in it, puppeteer-core drives it over WebDriver BiDi
 )
 # The web tests install their driver with npm, which some Node builds bring along; Debian's is a
 # package of its own.
