@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks the C++ formatting, builds everything with warnings as errors and runs every test, runs
-# the answer-line fuzzer (built by clang), then builds again with AddressSanitizer and
+# the answer-line fuzzer (built by clang), builds the Windows program and runs its tests and the
+# program itself under Wine, then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the suite once more (installing whatever is missing first).
 # Every stage runs even when an earlier one fails; the failed stages are listed at the end, and
 # the exit status is non-zero if any failed. This is what CI runs.
@@ -54,6 +55,11 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DHT_WARNINGS_AS_ERRORS=ON -DHT_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j $jobs --target answer-fuzzer
 ctest --test-dir build-fuzz --output-on-failure -L fuzz --no-tests=error" build-fuzz
+
+# Qt for MinGW is built once from Debian's source into a cache outside the tree
+# (~/.cache/heads-tails/windows); with it, this stage builds only the game and its tests.
+stage "The Windows program: cross-built with MinGW-w64, tested under Wine" \
+    "tests/windows/run.sh" build-windows/game
 
 # The package is the same files as the suite's, and the browser version is compiled by em++, not
 # by these flags. Every failure fails the stage, but one: LeakSanitizer's own tracer now and then

@@ -20,15 +20,6 @@
 
 namespace {
 
-// Debian's fonts-wine ships a free Tahoma with the original metrics, in a folder fontconfig
-// does not search; without it Qt falls back to a wider sans font. Only the regular face: the
-// bold one there (tahomabd.ttf) draws glyphs as thin as the regular ones, while Qt emboldens
-// the regular face into a proper bold.
-void addTahoma() {
-    const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
-    if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
-}
-
 // The palette of look/palette.h, which the page's colours are written from too.
 QPalette windowsColours() {
     QPalette p;
@@ -47,6 +38,13 @@ QPalette windowsColours() {
 }
 
 }  // namespace
+
+// Only the regular face: the bold one there (tahomabd.ttf) draws glyphs as thin as the regular
+// ones, while Qt emboldens the regular face into a proper bold.
+bool addTahoma() {
+    const QString path = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    return QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0;
+}
 
 void setUpLook(QApplication& app) {
     // The built-in "Windows" style draws the classic bevelled push button with the one-pixel

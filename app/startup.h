@@ -14,6 +14,11 @@ class TInstructionsForm;
 // Tahoma font where the system has it.
 void setUpLook(QApplication& app);
 
+// Loads Debian's fonts-wine Tahoma, a free font with the original metrics, from its folder,
+// which fontconfig does not search; false when it is not installed (Qt then falls back to a
+// wider sans font).
+bool addTahoma();
+
 // Creates Form1 (shown at once, centred), then the instructions window of every language in the
 // texts library's list (hidden), among them Form2 and Form3, and sets the program-wide
 // references. The windows live as long as this object.

@@ -15,13 +15,7 @@
 source "$(dirname "$0")/under-x.sh" "$@"
 runs=50
 build="$root/build-test"
-while getopts "n:B:h" opt; do
-    case $opt in
-        n) runs=$OPTARG ;;
-        B) build=$OPTARG ;;
-        *) sed -n 6p "$0" >&2; exit 2 ;;
-    esac
-done
+read_options n=runs B=build -- "$@"
 shift $((OPTIND - 1))
 
 # The second stage runs inside the X server that the first stage started.

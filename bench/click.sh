@@ -24,16 +24,7 @@ histories=0,10000,30000
 clicks=101
 build="$root/build-release-click"
 game=
-while getopts "n:H:c:B:g:h" opt; do
-    case $opt in
-        n) runs=$OPTARG ;;
-        H) histories=$OPTARG ;;
-        c) clicks=$OPTARG ;;
-        B) build=$OPTARG ;;
-        g) game=$OPTARG ;;
-        *) sed -n 4p "$0" >&2; exit 2 ;;
-    esac
-done
+read_options n=runs H=histories c=clicks B=build g=game -- "$@"
 shift $((OPTIND - 1))
 
 # The second stage runs inside the X server that the first stage started.

@@ -365,32 +365,20 @@ int usage() {
 int main(int argc, char** argv) {
     std::vector<long> histories{0, 10000, 30000};
     long clicks = 101, warmUp = 10, timeoutS = 10;
-    int option = 0;
-    while ((option = getopt(argc, argv, "H:n:w:T:")) != -1) {
-        switch (option) {
-        case 'H': {
-            histories.clear();
-            std::string list = optarg;
-            std::replace(list.begin(), list.end(), ',', ' ');
-            std::istringstream in(list);
-            for (long h = 0; in >> h;) histories.push_back(h);
-            break;
-        }
-        case 'n':
-            clicks = std::atol(optarg);
-            break;
-        case 'w':
-            warmUp = std::atol(optarg);
-            break;
-        case 'T':
-            timeoutS = std::atol(optarg);
-            break;
-        default:
-            return usage();
-        }
-    }
-    if (argc - optind < 2 || clicks <= 0 || warmUp < 0 || timeoutS <= 0 || histories.empty() ||
-        !std::is_sorted(histories.begin(), histories.end()))
+    const auto takeHistories = [&histories](const char* value) {
+        histories.clear();
+        std::string list = value;
+        std::replace(list.begin(), list.end(), ',', ' ');
+        std::istringstream in(list);
+        for (long h = 0; in >> h;) histories.push_back(h);
+        return true;
+    };
+    if (!xwindow::readOptions(argc, argv,
+                              {{'H', takeHistories},
+                               xwindow::numberOption('n', clicks, 1),
+                               xwindow::numberOption('w', warmUp),
+                               xwindow::numberOption('T', timeoutS, 1)}) ||
+        argc - optind < 2 || histories.empty() || !std::is_sorted(histories.begin(), histories.end()))
         return usage();
 
     Session s;

@@ -19,14 +19,7 @@ source "$(dirname "$0")/under-x.sh" "$@"
 runs=10
 wait_ms=500
 build="$root/build-release"
-while getopts "n:w:B:h" opt; do
-    case $opt in
-        n) runs=$OPTARG ;;
-        w) wait_ms=$OPTARG ;;
-        B) build=$OPTARG ;;
-        *) sed -n 4p "$0" >&2; exit 2 ;;
-    esac
-done
+read_options n=runs w=wait_ms B=build -- "$@"
 shift $((OPTIND - 1))
 
 peer=/usr/games/sgt-flip

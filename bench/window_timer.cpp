@@ -72,23 +72,16 @@ int main(int argc, char** argv) {
     std::string title;
     long waitMs = 500;
     long timeoutS = 30;
-    int option = 0;
-    while ((option = getopt(argc, argv, "t:w:T:")) != -1) {
-        switch (option) {
-        case 't':
-            title = optarg;
-            break;
-        case 'w':
-            waitMs = std::atol(optarg);
-            break;
-        case 'T':
-            timeoutS = std::atol(optarg);
-            break;
-        default:
-            return usage();
-        }
-    }
-    if (optind >= argc || waitMs < 0 || timeoutS <= 0) return usage();
+    const auto takeTitle = [&title](const char* value) {
+        title = value;
+        return true;
+    };
+    if (!xwindow::readOptions(argc, argv,
+                              {{'t', takeTitle},
+                               xwindow::numberOption('w', waitMs),
+                               xwindow::numberOption('T', timeoutS, 1)}) ||
+        optind >= argc)
+        return usage();
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the X timing tools share (x_window.h): the clock, a window's process and title, a
-// process's CPU time, ending a program.
+// What the X timing tools share (x_window.h): their options, the clock, a window's process and
+// title, a process's CPU time, ending a program.
 #include "x_window.h"
 
 #include <X11/Xatom.h>
@@ -9,11 +9,34 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 namespace xwindow {
+
+Option numberOption(char letter, long& to, long least) {
+    return {letter, [&to, least](const char* value) {
+                char* end = nullptr;
+                const long number = std::strtol(value, &end, 10);
+                if (end == value || *end != '\0' || number < least) return false;
+                to = number;
+                return true;
+            }};
+}
+
+bool readOptions(int argc, char** argv, const std::vector<Option>& options) {
+    std::string letters;
+    for (const Option& option : options) letters += std::string{option.letter, ':'};
+    for (int letter = 0; (letter = getopt(argc, argv, letters.c_str())) != -1;) {
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [letter](const Option& o) { return o.letter == letter; });
+        if (option == options.end() || !option->take(optarg)) return false;
+    }
+    return true;
+}
 
 double nowMs() {
     timespec t{};

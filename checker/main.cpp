@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 // heads-tails-check: judges Heads-Tails answer lines from files or standard input.
 #include "answer_stream.h"
+#include "byte_io.h"
 #include "verdict_format.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +65,7 @@ public:
     void flush() {
         std::string_view rest = buffer_;
         while (!rest.empty() && !failed_) {
-            const ssize_t written = ::write(STDOUT_FILENO, rest.data(), rest.size());
-            if (written < 0 && errno == EINTR) continue;
+            const std::ptrdiff_t written = checker::writeStandardOutput(rest);
             if (written <= 0) {
                 failed_ = true;
                 error_ = written < 0 ? errno : EIO;
@@ -100,13 +98,11 @@ struct Options {
 bool checkInput(const std::string& file, bool nameInText, bool json, Output& out, checker::Summary& summary) {
     const bool isStandardInput = file == "-";
     const std::string textName = isStandardInput ? "(standard input)" : file;
-    int descriptor = STDIN_FILENO;
-    if (!isStandardInput) {
-        descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            complain("cannot open '" + file + "': " + std::strerror(errno));
-            return false;
-        }
+    const std::unique_ptr<checker::ByteInput> input =
+        isStandardInput ? std::make_unique<checker::ByteInput>() : std::make_unique<checker::ByteInput>(file);
+    if (!input->isOpen()) {
+        complain("cannot open '" + file + "': " + input->error());
+        return false;
     }
     checker::AnswerStream stream([&](std::uint64_t lineNumber, const checker::Verdict& verdict) {
         summary.add(verdict);
@@ -118,14 +114,13 @@ bool checkInput(const std::string& file, bool nameInText, bool json, Output& out
         }
         out.flushIfLarge();
     });
-    // read(2) returns what has arrived, so verdicts for typed lines appear as they are typed.
+    // A read returns what has arrived, so verdicts for typed lines appear as they are typed.
     std::vector<char> chunk(kChunkSize);
     bool readAll = true;
     for (;;) {
-        const ssize_t got = ::read(descriptor, chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) continue;
+        const std::ptrdiff_t got = input->read(chunk.data(), chunk.size());
         if (got < 0) {
-            complain("cannot read '" + textName + "': " + std::strerror(errno));
+            complain("cannot read '" + textName + "': " + input->error());
             readAll = false;
             break;
         }
@@ -135,17 +130,16 @@ bool checkInput(const std::string& file, bool nameInText, bool json, Output& out
     }
     // An unreadable file's last partial line is not judged: its end is unknown.
     if (readAll) stream.finish();
-    if (!isStandardInput) ::close(descriptor);
     return readAll;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    checker::useBinaryOutput();
     Options options;
     bool optionsEnded = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string_view argument = argv[index];
+    for (const std::string& argument : checker::arguments(argc, argv)) {
         if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
             options.files.emplace_back(argument);
         } else if (argument == "--") {

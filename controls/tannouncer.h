@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // TAnnouncer: an invisible control through which a window tells a screen reader what happened.
 //
-// It has no Qt counterpart. It never paints and takes no input; announce() names one of its
-// notifications with the sentence and shows it again, and a screen reader speaks a notification
-// when it is shown (Orca speaks the shown notification's name, and only that: it drops Qt's name
-// and description changes). The keyboard focus stays where it was.
+// Qt 6.8 tells a screen reader such a sentence with QAccessibleAnnouncementEvent; Debian 12's Qt
+// 6.4 has no such event, so the announcer has notifications of its own. It never paints and takes
+// no input; announce() names one of its notifications with the sentence and shows it again, and a
+// screen reader speaks a notification when it is shown (Orca speaks the shown notification's
+// name, and only that: it drops Qt's name and description changes). The keyboard focus stays
+// where it was.
 //
 // Sentences take the notifications in turn, so that the last few are each kept by their own:
 // Orca reads a notification's name only when it comes to the "shown" event, which on a busy

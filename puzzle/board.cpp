@@ -52,6 +52,14 @@ Position positionOf(const CoinButtons& buttons) {
     return Position(Position::initial().tailsMask() ^ turned);
 }
 
+void show(CoinButtons& buttons, Position position) {
+    for (int cell = 1; cell <= kCellCount; ++cell) {
+        const bool front = position.face(cell) == frontFace(cell);
+        buttons.setShown(frontButton(cell), front);
+        buttons.setShown(backButton(cell), !front);
+    }
+}
+
 bool isSolved(const CoinButtons& buttons) { return positionOf(buttons).solved(); }
 
 void reset(CoinButtons& buttons) {

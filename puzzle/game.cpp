@@ -2,6 +2,10 @@
 // The coin-click and Reset sequences; see game.h for the order of events.
 #include "puzzle/game.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace puzzle {
 
 void coinClick(GameControls& controls, int button) {
@@ -21,6 +25,26 @@ void resetClick(GameControls& controls) {
     reset(controls.coins());
     resetRecord(controls.countField(), controls.sequenceField());
     controls.setAnswerLineSolvedColour(false);
+}
+
+bool restoreRecord(GameControls& controls, std::string_view count, std::string_view sequence) {
+    if (controls.solvedPictureShown()) return false;
+    const std::optional<std::vector<int>> cells = sequenceCells(sequence);
+    if (!cells || count != std::to_string(cells->size())) return false;
+    Position position = positionOf(controls.coins());
+    for (const int cell : *cells) {
+        // coinClick records no click after the win.
+        if (position.solved()) return false;
+        position.click(cell);
+    }
+    show(controls.coins(), position);
+    controls.countField().setText(count);
+    controls.sequenceField().setText(sequence);
+    if (position.solved()) {
+        controls.setAnswerLineSolvedColour(true);
+        controls.showSolvedPictureOnTop();
+    }
+    return true;
 }
 
 }  // namespace puzzle

@@ -2,8 +2,11 @@
 // The answer record's operations.
 #include "puzzle/record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+
+#include "puzzle/board.h"
 
 namespace puzzle {
 
@@ -20,6 +23,23 @@ void recordCell(TextField& sequence, int cell) {
     if (!text.empty()) text += ',';
     text += std::to_string(cell);
     sequence.setText(text);
+}
+
+std::optional<std::vector<int>> sequenceCells(std::string_view sequence) {
+    std::vector<int> cells;
+    if (sequence.empty()) return cells;
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = std::min(sequence.find(',', from), sequence.size());
+        const std::string_view entry = sequence.substr(from, comma - from);
+        int cell = 0;
+        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), cell);
+        if (entry.empty() || entry.front() == '0' || error != std::errc() ||
+            end != entry.data() + entry.size() || cell < 1 || cell > kCellCount)
+            return std::nullopt;
+        cells.push_back(cell);
+        if (comma == sequence.size()) return cells;
+        from = comma + 1;
+    }
 }
 
 void resetRecord(TextField& count, TextField& sequence) {

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages that are missing for a purpose: `deps.sh run` (build and play),
 # `deps.sh test` (also everything the test suite needs), `deps.sh bench` (what the measurements
-# in bench/ need) or `deps.sh web` (build the browser version). Installs nothing that is present.
+# in bench/ need), `deps.sh web` (build the browser version) or `deps.sh windows` (cross-build
+# the Windows program, packaging/windows/). Installs nothing that is present.
 set -euo pipefail
 
 run_packages=(
@@ -46,6 +47,21 @@ web_test_packages=(
 # package of its own.
 command -v npm >/dev/null 2>&1 || web_test_packages+=(npm)
 
+# The Windows program is cross-built with Debian's MinGW-w64 against a Qt built here from
+# Debian's own qt6-base source (packaging/windows/build.sh), and tested under Wine.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix            # the cross compiler, with the threads Qt needs
+    binutils-mingw-w64-x86-64             # its linker, strip and windres (the .exe's resources)
+    dpkg-dev                              # dpkg-source, to unpack Qt's source package
+    xz-utils zip                          # unpacking Qt's source, packing the program
+    python3                               # packs the icon's sizes into one .ico
+)
+windows_test_packages=(
+    wine64 unzip                          # runs the Windows build's tests and the program from the zip
+    xclip python3-pil                     # the answer line read through the clipboard, screenshots
+    python3-pefile                        # reads the .exe files: subsystem, icon, version, DPI awareness
+)
+
 bench_packages=(
     xvfb xauth openbox x11-utils          # the X server the measurements run under
     libx11-dev libxdamage-dev             # to build the timing tools window-timer and click-timer
@@ -59,10 +75,12 @@ bench_packages=(
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
-                  "${web_test_packages[@]}") ;;
+                  "${web_test_packages[@]}" "${windows_packages[@]}"
+                  "${windows_test_packages[@]}") ;;
+    windows) wanted=("${run_packages[@]}" "${windows_packages[@]}") ;;
     web) wanted=("${web_packages[@]}") ;;
     bench) wanted=("${run_packages[@]}" "${bench_packages[@]}") ;;
-    *) echo "usage: $0 run|test|bench|web" >&2; exit 2 ;;
+    *) echo "usage: $0 run|test|bench|web|windows" >&2; exit 2 ;;
 esac
 
 missing=()

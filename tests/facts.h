@@ -2,7 +2,8 @@
 // The game's facts that the tests of every language share, each taken from its one home: the
 // start position from the rules (puzzle/board.h) and the solution from the checker's search over
 // the rules (checker/fewest_clicks.h). The C++ tests include this; test-facts (facts.cpp) writes
-// the same values, with where the main window's controls lie, to facts.json for the scripts.
+// the same values, with where the main window's controls lie and their colours, to facts.json for
+// the scripts.
 #pragma once
 
 #include <QList>
@@ -30,6 +31,16 @@ inline QList<int> solution() {
     QList<int> cells;
     for (int cell = 1; cell <= puzzle::kCellCount; ++cell)
         if (checker::fewestSolvingCells() & puzzle::cellBit(cell)) cells.append(cell);
+    return cells;
+}
+
+// The other cells, in cell order. Only one set of cells clicked an odd number of times solves the
+// start (test_rules tries every set), so clicks on these alone, however many and in
+// whatever order, never solve the board: what a long game that must not end clicks.
+inline QList<int> neverSolvingCells() {
+    QList<int> cells;
+    for (int cell = 1; cell <= puzzle::kCellCount; ++cell)
+        if (!(checker::fewestSolvingCells() & puzzle::cellBit(cell))) cells.append(cell);
     return cells;
 }
 

@@ -3,6 +3,8 @@
 // no length limit, and the behaviours each control adds to its Qt widget.
 // Catches a control that reports an unchanged value, reports a change late, cuts a long text,
 // or loses what its Qt widget gives (undo, input methods, accessibility).
+#include <QClipboard>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -13,6 +15,8 @@
 #include <QTextLayout>
 #include <random>
 
+#include "sample_texts.h"
+#include "startup.h"
 #include "tbitbtn.h"
 #include "tedit.h"
 #include "tform.h"
@@ -21,6 +25,41 @@
 #include "tmemo.h"
 
 namespace {
+
+// The windows' font, Tahoma at 11 px, with the fallbacks named for the glyphs it lacks (Hebrew,
+// Chinese, Japanese, emoji), so that no other installed font package changes the lines.
+QFont windowsFont() {
+    QFont font;
+    font.setFamilies(
+        {QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(11);
+    return font;
+}
+
+// The answer line's size and look, as the main window's description gives it.
+constexpr QSize kAnswerLine(221, 29);
+void lookLikeTheAnswerLine(QPlainTextEdit& edit) {
+    edit.setFont(windowsFont());
+    edit.setFrameShape(QFrame::NoFrame);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit.resize(kAnswerLine);
+}
+
+// Where each line of a text box stands and how tall it is, in the box's document.
+QList<QRectF> lineRects(QPlainTextEdit& edit) {
+    QList<QRectF> rects;
+    qreal top = 0;
+    for (QTextBlock block = edit.document()->firstBlock(); block.isValid(); block = block.next()) {
+        const QRectF bounds = edit.document()->documentLayout()->blockBoundingRect(block);
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            rects << QRectF(line.x(), top + line.y(), line.naturalTextWidth(), line.height());
+        }
+        top += bounds.height();
+    }
+    return rects;
+}
 
 // Where each wrapped line of a text box starts, as offsets into its text.
 QList<int> lineStarts(QPlainTextEdit& edit) {
@@ -55,6 +94,18 @@ class TestControls : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // The program's font files: the free Tahoma of fonts-wine, which fontconfig does not
+        // look for, and the fallbacks (scripts/deps.sh installs all three).
+        for (const char* file :
+             {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+              "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"})
+            QVERIFY2(QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0, file);
+        for (const QString& family : windowsFont().families())
+            QCOMPARE(QFontInfo(QFont(family)).family(), family);
+        QApplication::setFont(windowsFont());
+    }
+
     void editFiresOnlyOnRealChangesBeforeReturning() {
         TEdit edit;  // never shown: hidden fields must behave the same
         int seenInHandler = -1;
@@ -148,49 +199,18 @@ private slots:
         QVERIFY(!memo.document()->isUndoAvailable());
     }
 
-    void memoPaintsAGameWithoutLayingOutItsLine() {
-        // A coin click writes the answer line twice, with the focus on the coin: neither write
-        // nor the paint lays the whole line out; the focus in the box does, with the same lines.
-        QWidget window;
-        auto* memo = new TMemo(&window);
-        auto* coin = new QPushButton(QStringLiteral("coin"), &window);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        memo->setGeometry(0, 0, 221, 29);
-        coin->setGeometry(0, 40, 60, 20);
-        window.show();
-        memo->setText(QStringLiteral("0:"));
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        coin->setFocus();
-        const QString cells = QStringLiteral("1,12,").repeated(400) + QStringLiteral("5");
-        memo->setText(QStringLiteral("801:") + cells);
-        auto lines = [&] { return memo->document()->firstBlock().layout()->lineCount(); };
-        QTRY_VERIFY(lines() > 10);  // a new text, laid out whole when first shown
-        memo->setText(QStringLiteral("802:") + cells);
-        memo->setText(QStringLiteral("802:") + cells + QStringLiteral(",7"));
-        memo->viewport()->repaint();
-        QCOMPARE(lines(), 0);
-        QVERIFY(memo->paintsItsOwnLines());
-        const int known = memo->document()->lineCount();
-        QVERIFY(known > 10);
-        memo->setFocus();
-        QTRY_VERIFY(lines() > 10);
-        QCOMPARE(lines(), known);
-        QVERIFY(!memo->paintsItsOwnLines());
-    }
-
-    void memoFollowsEachChangeAsAFreshBoxWould_data() {
+    void memoBreaksEachChangeAsAFreshBoxWould_data() {
         QTest::addColumn<QStringList>("pieces");  // the text is made of these
         QTest::newRow("answer lines") << QStringList{"1", "12", ",", "7", ":", "16,"};
         QTest::newRow("words") << QStringList{"coin ", "tails ", " ", "turns", "x", "12,3", "çok "};
         QTest::newRow("words and line breaks")
             << QStringList{"coin ", "tails ", "\n", " ", "turns", "x", "12,3"};
     }
-    void memoFollowsEachChangeAsAFreshBoxWould() {
-        // Changes like a game's (count at the front, cells at the end) and like a player's
-        // (anywhere), sometimes several before a paint, with the focus elsewhere as in play. Each
-        // time the box is compared with a box that gets the same text from scratch: the same
-        // lines and scroll range, and, while it paints its own lines, pixel for pixel what Qt's
-        // layout of the whole paragraph paints.
+    void memoBreaksEachChangeAsAFreshBoxWould() {
+        // Changes like a game's (a new text: count at the front, cells at the end) and like a
+        // player's (an edit anywhere, which Qt lays out at once with its own wrapping), sometimes
+        // several before a paint. Each time the box is compared with a box that gets the same
+        // text from scratch: the same lines and scroll range.
         QFETCH(QStringList, pieces);
         const bool paragraphs = pieces.contains(QStringLiteral("\n"));
         std::mt19937 random(3);
@@ -204,6 +224,7 @@ private slots:
         auto* coin = new QPushButton(QStringLiteral("coin"), &window);
         memo->setFrameShape(QFrame::NoFrame);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // as every box of the windows
         memo->setGeometry(0, 0, 160, 60);
         coin->setGeometry(0, 70, 60, 20);
         window.show();
@@ -211,41 +232,38 @@ private slots:
         coin->setFocus();
         QString text = randomText(300);
         memo->setText(text);
-        int ownPaints = 0;
         for (int round = 0; round < 300; ++round) {
             const int size = int(text.size());
             const int at = int(random() % (size + 1));
             const int removed = std::min(size - at, int(random() % 12));
-            switch (random() % 4) {
+            const QString inserted = randomText(int(random() % 3));
+            switch (random() % 3) {
             case 0:
                 text += randomText(1 + int(random() % 3));
-                break;  // append
+                memo->setText(text);
+                break;  // a cell added
             case 1:
                 text.replace(0, std::min(size, int(random() % 4)), randomText(1));
-                break;  // front
-            case 2:
-                text.replace(at, removed, randomText(int(random() % 3)));
-                break;  // anywhere
-            default:
-                text.insert(at, randomText(1));
-                break;
+                memo->setText(text);
+                break;  // a new count
+            default: {
+                text.replace(at, removed, inserted);
+                QTextCursor edit(memo->document());
+                edit.setPosition(at);
+                edit.setPosition(at + removed, QTextCursor::KeepAnchor);
+                edit.insertText(inserted);
+                break;  // typed or pasted over a selection
             }
-            memo->setText(text);
+            }
             if (random() % 2) continue;
             QApplication::processEvents();
             QCOMPARE(memo->text(), text);
             const int maximum = memo->verticalScrollBar()->maximum();
             const int page = memo->verticalScrollBar()->pageStep();
-            if (memo->paintsItsOwnLines()) {
-                ++ownPaints;
-                const QImage own = memo->viewport()->grab().toImage();
-                memo->document()->documentLayout()->blockBoundingRect(memo->document()->firstBlock());
-                QVERIFY(!memo->paintsItsOwnLines());
-                QVERIFY2(memo->viewport()->grab().toImage() == own, qPrintable(text));
-            }
             TMemo fresh;  // laid out by Qt's view, as a box with the focus is
             fresh.setFrameShape(QFrame::NoFrame);
             fresh.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            fresh.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             fresh.resize(memo->size());
             fresh.show();
             fresh.setText(text);
@@ -257,14 +275,11 @@ private slots:
             QCOMPARE(maximum, fresh.verticalScrollBar()->maximum());
             QCOMPARE(page, fresh.verticalScrollBar()->pageStep());
         }
-        // One paragraph of left-to-right text is painted from the box's own lines most of the time.
-        if (!paragraphs) QVERIFY(ownPaints > 100);
     }
 
     void memoBreaksBetweenWordsAndNumbers_data() {
         QTest::addColumn<QString>("before");  // already in the box, the text is pasted after it
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("likeWordWrap");  // Qt's word wrap gives the same lines
         QString answer = QStringLiteral("3000:");
         std::mt19937 random(7);
         for (int i = 0; i < 3000; ++i) answer += QString::number(random() % 16 + 1) + QLatin1Char(',');
@@ -273,32 +288,26 @@ private slots:
             "When you click any coin, all the coins at the row and column where the coin you \nclicked "
             "is located, turns to the other side, overflowing words included.");
         const QString url = QStringLiteral("https://example.org/") + QString(120, QLatin1Char('a'));
-        QTest::newRow("long answer line") << QString() << answer << false;
-        QTest::newRow("answer pasted after text") << QStringLiteral("abc") << answer << false;
+        QTest::newRow("long answer line") << QString() << answer;
+        QTest::newRow("answer pasted after text") << QStringLiteral("abc") << answer;
         QTest::newRow("answer and typed words")
             << QString()
             << QStringLiteral(
-                   "9:1,2,3,4,5,6,7,8,9 is my answer, typed after it with a few more words to wrap")
-            << true;
-        QTest::newRow("instructions") << QString() << prose << true;
-        QTest::newRow("a link, then words") << QString() << url + QLatin1Char(' ') + prose << false;
-        QTest::newRow("words pasted after a link") << url << QLatin1Char(' ') + prose << false;
-        QTest::newRow("one long run") << QString() << QString(3000, QLatin1Char('7')) << false;
+                   "9:1,2,3,4,5,6,7,8,9 is my answer, typed after it with a few more words to wrap, "
+                   "and then 10:1,2,3,4,5,6,7,8,9,16 as well");
+        QTest::newRow("instructions") << QString() << prose;
+        QTest::newRow("a link, then words") << QString() << url + QLatin1Char(' ') + prose;
+        QTest::newRow("words pasted after a link") << url << QLatin1Char(' ') + prose;
+        QTest::newRow("one long run") << QString() << QString(3000, QLatin1Char('7'));
     }
     void memoBreaksBetweenWordsAndNumbers() {
         // A line ends where Unicode allows a break or after a comma, unless the line before the
         // break holds no such place; pasted into a box that has text it breaks the same as set whole.
         QFETCH(QString, before);
         QFETCH(QString, text);
-        QFETCH(bool, likeWordWrap);
         TMemo memo;
-        QPlainTextEdit wordWrap;
-        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &wordWrap}) {
-            edit->setFrameShape(QFrame::NoFrame);
-            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            edit->resize(221, 29);
-            edit->show();
-        }
+        lookLikeTheAnswerLine(memo);
+        memo.show();
         memo.setText(before);
         QApplication::processEvents();
         memo.moveCursor(QTextCursor::End);
@@ -326,14 +335,10 @@ private slots:
             for (int i = 0; i < block.layout()->lineCount(); ++i)
                 QVERIFY(block.layout()->lineAt(i).naturalTextWidth() <= width);
         TMemo whole;
-        whole.setFrameShape(QFrame::NoFrame);
-        whole.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        whole.resize(memo.size());
+        lookLikeTheAnswerLine(whole);
         whole.show();
         whole.setText(all);
         QCOMPARE(lines, lineStarts(whole));
-        wordWrap.setPlainText(all);
-        if (likeWordWrap) QCOMPARE(lines, lineStarts(wordWrap));
     }
 
     void memoBreaksALongRunAnywhere() {
@@ -389,12 +394,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QSize>("size");
         const QSize answerLine(221, 29), instructions(408, 208);
-        const QString hebrew = QStringLiteral(
-            "כאשר אתה לוחץ על מטבע כלשהו, כל המטבעות בשורה ובעמודה של המטבע שלחצת עליו הופכים "
-            "לצד השני. הפוך את כל המטבעות לצד של הפלי, ואז המשחק נגמר.");
-        const QString arabic = QStringLiteral(
-            "عندما تنقر على أي عملة، تنقلب كل العملات الموجودة في الصف والعمود اللذين توجد فيهما "
-            "العملة التي نقرت عليها إلى الوجه الآخر. اجعل كل العملات على وجه الكتابة.");
+        const QString hebrew = samples::hebrew();
+        const QString arabic = samples::arabic();
         const QString chinese = QStringLiteral(
             "当你点击任何一枚硬币时，与该硬币同一行和同一列的所有硬币都会翻到另一面。让所有硬币都变成反面，"
             "游戏就结束了。你可以点击，再点击，一直点击，直到所有的硬币，无论在哪一行，哪一列，都是反面。");
@@ -431,8 +432,9 @@ private slots:
         QFETCH(QSize, size);
         TMemo memo;
         QPlainTextEdit plain;
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(11);
+        // DejaVu Sans, which has Hebrew and Arabic, with the same fallback for Chinese and Japanese.
+        QFont font = windowsFont();
+        font.setFamilies(font.families().mid(1));
         plain.document()->setDocumentMargin(1);
         for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &plain}) {
             edit->setFont(font);
@@ -465,6 +467,55 @@ private slots:
                     qPrintable(what));
                 QVERIFY2(!closing.contains(mine.text().at(line.textStart())), qPrintable(what));
             }
+        }
+    }
+
+    void memoScrollsAPasteAsQtsBoxDoes_data() {
+        QTest::addColumn<QString>("pasted");
+        const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("emoji") << grin.repeated(60);
+        QTest::newRow("combining marks") << QStringLiteral("a\u0301\u0308\u0316\u0317 ").repeated(80);
+        QTest::newRow("a game text") << QStringLiteral("Heads-Tails ") + grin +
+                                            QStringLiteral(
+                                                " all sixteen coins to tails, solved in seven clicks ") +
+                                            grin.repeated(3) +
+                                            QStringLiteral(" well done \u2714 ").repeated(2);
+    }
+    void memoScrollsAPasteAsQtsBoxDoes() {
+        // Text in a taller font than the box's own (emoji, stacked marks) pasted with Ctrl+V
+        // into the answer line: its lines, scroll range and caret as in Qt's own box of the same
+        // size and font, and the same picture once the focus has moved on to a coin.
+        QFETCH(QString, pasted);
+        QWidget window;
+        auto* memo = new TMemo(&window);
+        auto* plain = new QPlainTextEdit(&window);
+        auto* coin = new QPushButton(QStringLiteral("coin"), &window);
+        plain->document()->setDocumentMargin(1);
+        lookLikeTheAnswerLine(*memo);
+        lookLikeTheAnswerLine(*plain);
+        plain->move(0, 40);
+        coin->setGeometry(0, 80, 60, 20);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        memo->setText(QStringLiteral("0:"));
+        plain->setPlainText(QStringLiteral("0:"));
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(memo), plain}) {
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(edit->toPlainText(), QStringLiteral("0:") + pasted);
+            QTRY_VERIFY2(edit->viewport()->rect().contains(edit->cursorRect()), "the caret is in sight");
+        }
+        QVERIFY(plain->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(lineRects(*memo), lineRects(*plain));
+        QCOMPARE(memo->verticalScrollBar()->maximum(), plain->verticalScrollBar()->maximum());
+        QCOMPARE(memo->verticalScrollBar()->value(), plain->verticalScrollBar()->value());
+        coin->setFocus();
+        for (int top : {0, 1}) {
+            memo->verticalScrollBar()->setValue(top);
+            plain->verticalScrollBar()->setValue(top);
+            QVERIFY(memo->viewport()->grab().toImage() == plain->viewport()->grab().toImage());
         }
     }
 

@@ -4,6 +4,7 @@
 // that takes clicks once solved, a Reset that leaves anything behind, and pictures out of place.
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <random>
 
 #include "facts.h"
@@ -117,13 +118,18 @@ private slots:
 
     void solvingShowsTheOverlayAndTurnsTheLineGreen() {
         const QColor ordinary = Form1->Memo1->fontColor();
-        const int cells[] = {13, 2, 11, 4, 10, 7, 12};
+        // The solution in another order than the cells': any order solves.
+        QList<int> cells = facts::solution();
+        std::ranges::rotate(cells, cells.begin() + cells.size() / 2);
+        QStringList line;
         for (int cell : cells) {
             QVERIFY(!Form1->Panel1->isVisible());
             QCOMPARE(Form1->Memo1->fontColor(), ordinary);
             FormFixture::clickCell(cell);
+            line << QString::number(cell);
         }
-        QCOMPARE(Form1->Memo1->text(), QStringLiteral("7:13,2,11,4,10,7,12"));
+        QCOMPARE(Form1->Memo1->text(),
+                 QStringLiteral("%1:%2").arg(cells.size()).arg(line.join(QLatin1Char(','))));
         QCOMPARE(Form1->Memo1->fontColor(), Form1->Memo1->property("solvedFontColor").value<QColor>());
         QVERIFY(Form1->Panel1->isVisible());
         // The overlay is on top: every coin centre now belongs to the solved picture.

@@ -2,8 +2,9 @@
 // The coin board, the answer record and the checker's replay of answer lines, on plain stand-ins
 // for the window's controls. Catches a flip that turns the wrong cells or buttons, a solved test
 // or Reset that disagrees with the faces, an answer line written in the wrong order or form, a
-// start with more than one solving set, and a checker whose replay or verdict disagrees with
-// the board the game shows.
+// sequence that does not read back as it was recorded (or reads what the record never writes), a
+// start with more than one solving set, and a checker whose replay or verdict disagrees with the
+// board the game shows.
 #include <QTest>
 
 #include <algorithm>
@@ -251,6 +252,39 @@ private slots:
         QCOMPARE(r.log, expected);
     }
 
+    // What recordCell writes, read back; anything else it never writes is no sequence.
+    void sequenceReadsBackAsRecorded_data() {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QList<int>>("cells");
+        QTest::newRow("empty") << QString() << true << QList<int>{};
+        QTest::newRow("one") << QStringLiteral("16") << true << QList<int>{16};
+        QTest::newRow("several") << QStringLiteral("5,12,1,12") << true << QList<int>{5, 12, 1, 12};
+        for (const char* other : {"0", "17", "05", "1,,2", ",1", "1,", " 1", "1 ,2", "+1", "-1", "1;2", "x",
+                                  "99999999999999999999"})
+            QTest::newRow(other) << QString::fromLatin1(other) << false << QList<int>{};
+    }
+    void sequenceReadsBackAsRecorded() {
+        QFETCH(QString, sequence);
+        QFETCH(bool, valid);
+        QFETCH(QList<int>, cells);
+        const std::optional<std::vector<int>> read = sequenceCells(sequence.toStdString());
+        QCOMPARE(read.has_value(), valid);
+        if (valid) QCOMPARE(QList<int>(read->begin(), read->end()), cells);
+    }
+    // Every sequence of a game, as the record writes it click by click, reads back whole.
+    void everyRecordedSequenceReadsBack() {
+        Record r;
+        std::vector<int> clicked;
+        std::mt19937 random(7);
+        for (int click = 0; click < 500; ++click) {
+            const int cell = 1 + int(random() % kCellCount);
+            recordCell(r.sequence, cell);
+            clicked.push_back(cell);
+            QCOMPARE(sequenceCells(r.sequence.text()), std::optional(clicked));
+        }
+    }
+
     void resetOfTheRecord() {
         Record fresh;
         resetRecord(fresh.count, fresh.sequence);
@@ -364,6 +398,84 @@ private slots:
         }
         // The comparison means little unless both outcomes occurred.
         QVERIFY2(solving > 500 && solving < 2000, qPrintable(QString::number(solving)));
+    }
+
+    // A saved record put back in one pass leaves what playing its clicks leaves; one that clicks
+    // could not have written touches nothing.
+    void restoredRecordIsThePlayedOne() {
+        std::uniform_int_distribution<int> anyCell(1, kCellCount);
+        std::uniform_int_distribution<int> anyLength(0, 40);
+        int wins = 0;
+        for (unsigned seed = 1; seed <= 500; ++seed) {
+            std::mt19937 random(seed);
+            Table played;
+            std::vector<int> cells;
+            // Every other game hides the solution among pairs that cancel out, so wins are common.
+            const QList<int> solution = facts::solution();
+            if (seed % 2 == 0) {
+                cells.assign(solution.begin(), solution.end());
+                for (int pair = anyLength(random) % 5; pair > 0; --pair)
+                    cells.insert(cells.end(), 2, anyCell(random));
+            } else {
+                for (int length = anyLength(random); length > 0; --length) cells.push_back(anyCell(random));
+            }
+            std::shuffle(cells.begin(), cells.end(), random);
+            for (const int cell : cells) played.press(cell);
+            Table restored;
+            QVERIFY(restoreRecord(restored, played.record.count.text(), played.record.sequence.text()));
+            QCOMPARE(restored.buttons.faces(), played.buttons.faces());
+            QVERIFY(restored.buttons.oneShownPerCell());
+            QCOMPARE(restored.solvedPicture, played.solvedPicture);
+            QCOMPARE(restored.record.line.text(), played.record.line.text());
+            wins += played.solvedPicture;
+        }
+        QVERIFY2(wins > 100 && wins < 500, qPrintable(QString::number(wins)));
+    }
+
+    void recordThatClicksCouldNotWriteIsRefused_data() {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("sequence");
+        std::string won;
+        for (const int cell : facts::solution()) won += (won.empty() ? "" : ",") + std::to_string(cell);
+        const auto clicks = QString::number(facts::solution().size());
+        QTest::newRow("count too high") << "3"
+                                        << "2,4";
+        QTest::newRow("count too low") << "1"
+                                       << "2,4";
+        QTest::newRow("count with a leading zero") << "02"
+                                                   << "2,4";
+        QTest::newRow("count for nothing") << ""
+                                           << "";
+        QTest::newRow("a cell off the board") << "2"
+                                              << "2,17";
+        QTest::newRow("cell zero") << "1"
+                                   << "0";
+        QTest::newRow("a leading zero") << "1"
+                                        << "07";
+        QTest::newRow("three digits") << "1"
+                                      << "100";
+        QTest::newRow("an empty cell") << "3"
+                                       << "2,,4";
+        QTest::newRow("a trailing comma") << "2"
+                                          << "2,";
+        QTest::newRow("a leading comma") << "1"
+                                         << ",2";
+        QTest::newRow("a space") << "2"
+                                 << "2, 4";
+        QTest::newRow("a sign") << "1"
+                                << "+2";
+        QTest::newRow("a click after the win")
+            << QString::number(facts::solution().size() + 1) << QString::fromStdString(won + ",1");
+        QTest::newRow("the win with a wrong count") << clicks + "0" << QString::fromStdString(won);
+    }
+    void recordThatClicksCouldNotWriteIsRefused() {
+        QFETCH(QString, count);
+        QFETCH(QString, sequence);
+        Table table;
+        QVERIFY(!restoreRecord(table, count.toStdString(), sequence.toStdString()));
+        QCOMPARE(table.buttons.changes, 0);
+        QVERIFY(table.record.log.empty());
+        QVERIFY(!table.solvedPicture);
     }
 
     void countGrowsPastThirtyTwoBits() {

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "puzzle/game.h"
+#include "puzzle/record.h"
 #include "texts/spoken.h"
 
 namespace {
@@ -193,6 +195,12 @@ void coinClick(int button) {
 
 void resetClick() { puzzle::resetClick(controls()); }
 
+// A saved game's record put back in one pass (puzzle::restoreRecord): true if it is one that clicks
+// from the board shown would have written, and then written into the controls once.
+bool restoreRecord(const std::string& count, const std::string& sequence) {
+    return puzzle::restoreRecord(controls(), count, sequence);
+}
+
 // What a screen reader is told, in the language of the tag given, composed by the desktop's own
 // functions from the page's controls.
 // After a move, the answer line as the page holds it and the rest of texts::toldAfterMove's
@@ -213,6 +221,7 @@ std::string toldLanguage(const std::string& code) { return texts::toldLanguage(t
 EMSCRIPTEN_BINDINGS(heads_tails) {
     emscripten::function("coinClick", &coinClick);
     emscripten::function("resetClick", &resetClick);
+    emscripten::function("restoreRecord", &restoreRecord);
     emscripten::function("toldAfterMove", &toldAfterMove);
     emscripten::function("toldBoard", &toldBoard);
     emscripten::function("toldLanguage", &toldLanguage);

@@ -15,8 +15,16 @@ button draws its glyph), and the free Tahoma is cut down to the characters the t
 name and description are the ones CMakeLists.txt declares, given by CMake. The CMake target `site`
 runs this.
 
-usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON APP_NAME DESCRIPTION
+Every file the page names (its script, the module game.js and game.wasm from MODULE_DIR, the
+pictures, the fonts, the icons) gets a name that holds a hash of its content, so a host may keep
+it for good and a page can only ever load the files of its own version; the page, its service
+worker and its manifest keep their names and are asked for afresh. `_headers` (the form static
+hosts read) gives each file its cache lifetime and every response the page's content security
+policy, which the page also carries as a <meta>.
+
+usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON MODULE_DIR APP_NAME DESCRIPTION
 """
+import base64
 import hashlib
 import html
 import json
@@ -41,6 +49,41 @@ BACKGROUND_COLOUR = "#808080"
 # that height on (index.html's media queries).
 CAPTION_HEIGHT = 28
 SCROLL_BAR = 16
+# A content-hashed name: stem, a dot, this many hex digits of its SHA-256, the extension.
+HASH_DIGITS = 10
+HASHED_NAME = r"\.[0-9a-f]{%d}\.[^./]+$" % HASH_DIGITS
+# What the page may load and run: its own files only, WebAssembly compiled from them, no plugins,
+# no <base>, no form posts; its inline style sheets by their hashes; script URLs only through
+# the page's one Trusted Types policy (page.js, for its service worker).
+POLICY = ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'",
+          "base-uri 'none'", "form-action 'none'", "require-trusted-types-for 'script'",
+          "trusted-types heads-tails"]
+# Only a header can keep the page out of frames; a <meta> policy may not say it.
+HEADER_POLICY = ["frame-ancestors 'none'"]
+FOREVER = "public, max-age=31536000, immutable"
+
+
+class Assets:
+    """The site's files the page names, each renamed to hold its content's hash: name() maps a
+    name as written (fonts/tahoma.woff2) to the name served (fonts/tahoma.0123456789.woff2)."""
+
+    def __init__(self, site):
+        self.site = site
+        self.names = {}
+
+    def add(self, name):
+        path = self.site / name
+        digest = hashlib.sha256(path.read_bytes()).hexdigest()[:HASH_DIGITS]
+        stem, dot, extension = path.name.partition(".")
+        hashed = str(Path(name).with_name(f"{stem}.{digest}.{extension}"))
+        path.rename(self.site / hashed)
+        self.names[name] = hashed
+        return hashed
+
+    def name(self, name):
+        if name not in self.names:
+            sys.exit(f"make_site.py: no file {name} in the site")
+        return self.names[name]
 
 
 def ui_widgets(path):
@@ -166,7 +209,7 @@ def glyph_size(glyph_file):
         return image.size
 
 
-def coin_buttons(widgets, data, language):
+def coin_buttons(widgets, data, language, assets):
     """The coin buttons in cell order, each cell's front button then its back one, as HTML, named
     in the given language: only one of a cell's two is ever shown, so Tab and a screen reader go
     through the cells in order. Each cell is a cell of a grid, four to a row."""
@@ -192,7 +235,8 @@ def coin_buttons(widgets, data, language):
         label = html.escape(language["coinNames"][button["button"] - 1], quote=True)
         lines.append(f'<button id="{name}" class="coin" data-cell="{button["cell"]}"'
                      f' aria-label="{label}"{hidden}>'
-                     f'<img src="{image}.webp" srcset="{image}@2x.webp 2x" width="{width}" height="{height}"'
+                     f'<img src="{assets.name(image + ".webp")}" srcset="{assets.name(image + "@2x.webp")} 2x"'
+                     f' width="{width}" height="{height}"'
                      f' alt=""></button>')
     lines.append("</div></div>")
     return "\n".join(lines)
@@ -217,7 +261,7 @@ def flag_names(widgets):
             and prop(widget, "cursor").text == "PointingHandCursor"]
 
 
-def flags(widgets, languages):
+def flags(widgets, languages, assets):
     """A flag button for each language, in the list's order: the window description's flags
     first (Image1, Image2), then one per further language, as the desktop makes them; and the
     CSS that places the further ones, at the flags' pitch to the left of the first."""
@@ -235,7 +279,8 @@ def flags(widgets, languages):
                          f"width:{px(w)};height:{px(h)}}}")
         picture = Path(language["flag"]).stem
         buttons.append(f'<button id="{name}" class="flag" aria-label="{html.escape(language["name"])}"'
-                       f' lang="{code}"><img src="{picture}.png" srcset="{picture}@2x.png 2x"'
+                       f' lang="{code}"><img src="{assets.name(picture + ".png")}"'
+                       f' srcset="{assets.name(picture + "@2x.png")} 2x"'
                        f' width="{w}" height="{h}" alt=""></button>')
     return "\n".join(buttons), "\n".join(rules)
 
@@ -286,15 +331,15 @@ def convert_pictures(resources, site):
     save_icon(maskable, "icon-maskable-512.png")
 
 
-def write_manifest(site, name, description):
+def write_manifest(site, name, description, assets):
     manifest = {
         "name": name, "short_name": name, "description": description,
         "start_url": "./", "scope": "./", "display": "standalone",
         "theme_color": THEME_COLOUR, "background_color": BACKGROUND_COLOUR,
         "icons": [
-            {"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
-            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
-            {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png",
+            {"src": assets.name("icon-192.png"), "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": assets.name("icon-512.png"), "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": assets.name("icon-maskable-512.png"), "sizes": "512x512", "type": "image/png",
              "purpose": "maskable"},
         ],
     }
@@ -306,19 +351,21 @@ def write_service_worker(source, site):
     them, so a new build replaces the offline copy. The installed app's icons are the browser's
     to keep, not the game's."""
     files = sorted(str(p.relative_to(site)) for p in site.rglob("*")
-                   if p.is_file() and p.name != "sw.js" and not p.name.startswith("icon-"))
+                   if p.is_file() and p.name not in ("sw.js", "_headers") and not p.name.startswith("icon-"))
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     # Pictures drawn at two densities: the worker keeps the ones the page shows.
-    twins = [[name.replace("@2x.", "."), name] for name in files
-             if "@2x." in name and name.replace("@2x.", ".") in files]
+    unhashed = {re.sub(HASHED_NAME, "", name): name for name in files}
+    twins = [[unhashed[name[:-len("@2x")]], hashed] for name, hashed in unhashed.items()
+             if name.endswith("@2x") and name[:-len("@2x")] in unhashed]
     paired = {name for pair in twins for name in pair}
     worker = (source / "web" / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("{{version}}", digest.hexdigest()[:16])
     # The page is asked for by its folder's address as well as by name.
     worker = worker.replace("{{files}}", json.dumps(["./"] + [f for f in files if f not in paired]))
     worker = worker.replace("{{twins}}", json.dumps(twins))
+    worker = worker.replace("{{hashed_name}}", json.dumps(HASHED_NAME))
     (site / "sw.js").write_text(worker, encoding="utf-8")
 
 
@@ -334,28 +381,80 @@ def subset_fonts(site, characters):
     shutil.copyfile(FONT_LICENCE, fonts / "COPYING")
 
 
+def style_hashes(page):
+    """The CSP source of each inline style sheet of the page: its text's SHA-256."""
+    return [f"'sha256-{base64.b64encode(hashlib.sha256(text.encode()).digest()).decode()}'"
+            for text in re.findall(r"<style[^>]*>(.*?)</style>", page, re.S)]
+
+
+def write_headers(site, policy, assets):
+    """`_headers`, as static hosts read it: the policy and the other safety headers for every
+    response, and each file's cache lifetime (the hashed ones for good, the rest revalidated)."""
+    blocks = [("/*", [f"Content-Security-Policy: {policy}", "X-Content-Type-Options: nosniff",
+                      "Referrer-Policy: no-referrer"])]
+    hashed = set(assets.names.values())
+    for path in sorted(p.relative_to(site).as_posix() for p in site.rglob("*") if p.is_file()):
+        if path == "_headers":
+            continue
+        lifetime = FOREVER if path in hashed else "no-cache"
+        blocks += [(f"/{path}", [f"Cache-Control: {lifetime}"])]
+        if path == "index.html":
+            blocks += [("/", ["Cache-Control: no-cache"])]
+    (site / "_headers").write_text("".join(f"{path}\n" + "".join(f"  {line}\n" for line in lines)
+                                           for path, lines in blocks), encoding="utf-8")
+
+
+def remove_old_files(site):
+    """The hashed files of earlier builds, and the module's unhashed names of older ones."""
+    for path in list(site.rglob("*")):
+        if path.is_file() and (re.search(HASHED_NAME, path.name) or path.name in ("game.js", "game.wasm")):
+            path.unlink()
+
+
 def main():
-    if len(sys.argv) != 6:
-        sys.exit("usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON APP_NAME DESCRIPTION")
-    source, site, data_file = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
-    app_name, description = sys.argv[4], sys.argv[5]
+    if len(sys.argv) != 7:
+        sys.exit("usage: make_site.py SOURCE_DIR SITE_DIR TEXTS_JSON MODULE_DIR APP_NAME DESCRIPTION")
+    source, site, data_file, module = (Path(argument) for argument in sys.argv[1:5])
+    app_name, description = sys.argv[5], sys.argv[6]
     site.mkdir(parents=True, exist_ok=True)
+    remove_old_files(site)
     data = json.loads(data_file.read_text(encoding="utf-8"))
     languages = data["languages"]
+
+    # The files the page names, written and then renamed by their content.
+    shutil.copyfile(source / "web" / "page.js", site / "page.js")
+    for name in ("game.js", "game.wasm"):
+        shutil.copyfile(module / name, site / name)
+    convert_pictures(source / "resources", site)
+    printable = "".join(chr(c) for c in range(0x20, 0x7F))
+    every_text = "".join(value for language in languages.values()
+                         for value in language.values() if isinstance(value, str))
+    subset_fonts(site, printable + "×" + every_text)
+    assets = Assets(site)
+    for path in sorted(site.rglob("*")):
+        if path.suffix in (".js", ".wasm", ".webp", ".png", ".woff2"):
+            assets.add(path.relative_to(site).as_posix())
+
     forms = source / "forms"
     widgets = ui_widgets(forms / "Unit1.ui")
     form_width = rect(widgets[0][2])[2]
     instructions_css = [instructions_geometry(forms / f"{language['instructionsLayout']}.ui",
                                               language["instructionsWindow"])
                         for language in languages.values()]
-    flag_buttons, flag_css = flags(widgets, languages)
+    flag_buttons, flag_css = flags(widgets, languages, assets)
     # The page starts in English, as the window does (forms/Unit1.cpp).
     start = languages["en"]
 
-    # Fields "{{code.name}}" are a language's texts; the flags and the instructions dialogs are one
-    # per language of the list; the rest are written here.
+    def sheet(name):
+        """A style sheet of web/, its url()s naming the files as served."""
+        text = (source / "web" / f"{name}.css").read_text(encoding="utf-8")
+        return re.sub(r'url\("([^"]+)"\)', lambda url: f'url("{assets.name(url.group(1))}")', text)
+
+    # Fields "{{code.name}}" are a language's texts, "{{asset:name}}" the served name of a file;
+    # the flags and the instructions dialogs are one per language of the list; the rest are
+    # written here.
     fields = {
-        "coins": coin_buttons(widgets, data, start),
+        "coins": coin_buttons(widgets, data, start, assets),
         "geometry": "\n".join([geometry_css(widgets, form_width), flag_css] + instructions_css),
         "colours": "\n".join([look_css(data["palette"], widgets[0][2]), colours_css(widgets)]),
         "flags": flag_buttons,
@@ -367,14 +466,14 @@ def main():
                                            for code, language in languages.items()}},
                             ensure_ascii=False).replace("</", "<\\/"),
         # In the page itself: a style sheet of its own would hold up the first paint.
-        **{f"{sheet}_css": (source / "web" / f"{sheet}.css").read_text(encoding="utf-8")
-           for sheet in ("style", "wide", "narrow", "landscape")},
+        **{f"{name}_css": sheet(name) for name in ("style", "wide", "narrow", "landscape")},
         "description": description,
         "theme_colour": THEME_COLOUR,
         # A media query's bounds: a width or a height below one is a fraction of a pixel less.
         "wide_from": px(form_width + SCROLL_BAR),
         "narrow_below": px(form_width + SCROLL_BAR - 0.02),
         "low_below": px(rect(widgets[0][2])[3] + CAPTION_HEIGHT - 0.02),
+        **{f"asset:{name}": hashed for name, hashed in assets.names.items()},
     }
     for code, language in languages.items():
         for key, value in language.items():
@@ -393,18 +492,17 @@ def main():
         raw = key in ("coins", "geometry", "colours", "texts", "flags", "dialogs") or key.endswith("_css")
         return value if raw else html.escape(value, quote=True)
 
-    page = re.sub(r"\{\{([\w.]+)\}\}", fill, template)
+    page = re.sub(r"\{\{(?!policy\}\})([\w.:/@-]+)\}\}", fill, template)
+    # The policy last: it names the style sheets by their hashes.
+    sources = " ".join(style_hashes(page))
+    policy = POLICY + [f"style-src {sources}"]
+    page = page.replace("{{policy}}", html.escape("; ".join(policy), quote=True))
     (site / "index.html").write_text(page, encoding="utf-8")
 
-    shutil.copyfile(source / "web" / "page.js", site / "page.js")
-    convert_pictures(source / "resources", site)
-    write_manifest(site, app_name, description)
-    printable = "".join(chr(c) for c in range(0x20, 0x7F))
-    every_text = "".join(value for language in languages.values()
-                         for value in language.values() if isinstance(value, str))
-    subset_fonts(site, printable + "×" + every_text)
-    # Last: it lists and fingerprints every other file.
+    write_manifest(site, app_name, description, assets)
+    # Then: it lists and fingerprints every other file.
     write_service_worker(source, site)
+    write_headers(site, "; ".join(policy + HEADER_POLICY), assets)
 
 
 if __name__ == "__main__":

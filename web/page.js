@@ -4,8 +4,8 @@
 // desktop, with the Instructions caption as the only record of the language shown. Around them:
 // the keyboard's way across the board, what a screen reader is told (the sentences the desktop
 // announces, composed by the same C++), the copy button, the state before the rules have loaded
-// or when they cannot (with a way to try again), the tab's game kept across loads
-// (sessionStorage), and the offline copy (sw.js) with its updates.
+// or when they cannot (with a way to try again, the tab's game shown meanwhile), the tab's game
+// kept across loads (sessionStorage), and the offline copy (sw.js).
 const byId = (id) => document.getElementById(id);
 // The number of coin buttons, the board key, and the texts of every language by language tag and
 // by name, each with the coin buttons' spoken names (texts-json writes them from the desktop's
@@ -551,27 +551,41 @@ function readSavedGame() {
     }
 }
 
-// Plays the saved sequence from the initial board through the rules and keeps it only if it gives
-// the very board, count, picture and colour saved; otherwise the game starts fresh.
+// The saved language and answer line, shown as the page starts, before the rules have loaded
+// (or when they cannot): the player sees the game's language and can copy its answer at once.
+// Nothing is saved until the rules have put the whole game back.
+function showSavedGame() {
+    const state = readSavedGame();
+    if (!state) return;
+    showLanguage(texts[state.language]);
+    memo.value = state.answer;
+}
+
+// What the page shows when a saved game is dropped: a new game in the first language.
+function dropSavedGame(why) {
+    console.warn(why);
+    clearFields();
+    showLanguage(Object.values(texts)[0]);
+}
+
+// The rules check the saved record by playing it once from the initial board and write it into
+// the fields (restoreRecord); it is kept only if it gives the very board, picture and colour
+// saved, and otherwise dropped whole.
 function restoreGame() {
     const state = readSavedGame();
-    const cells = new Set([...board.querySelectorAll('.coin')].map((coin) => coin.dataset.cell));
-    const sequence = state?.sequence ? state.sequence.split(',') : [];
-    if (state && sequence.every((cell) => cells.has(cell))) {
-        for (const cell of sequence) game.coinClick(Number(shownCoin(cell).id.slice('BitBtn'.length)));
+    if (state) {
+        const replayed = game.restoreRecord(state.count, state.sequence);
         const now = gameState();
-        const same = ['count', 'sequence', 'solved', 'green'].every((key) => now[key] === state[key])
-            && now.board.join() === state.board.join();
-        if (same) {
+        if (replayed && now.solved === state.solved && now.green === state.green
+            && now.board.join() === state.board.join()) {
             memo.value = state.answer;
             showLanguage(texts[state.language]);
         } else {
-            console.warn('The saved game does not replay to the board it claims; starting afresh.');
-            game.resetClick();
-            clearFields();
+            if (replayed) game.resetClick();
+            dropSavedGame('The saved game does not replay to the board it claims; starting afresh.');
         }
     } else if (state !== undefined) {
-        console.warn('The saved game cannot be read; starting afresh.');
+        dropSavedGame('The saved game cannot be read; starting afresh.');
     }
     restored = true;
     afterMove();
@@ -625,13 +639,23 @@ function unfail() {
     delete document.body.dataset.failed;
 }
 
+// The one script address the page hands the browser, its service worker's, under the page's
+// Trusted Types policy (which lets no other through).
+const scriptAddresses = window.trustedTypes?.createPolicy('heads-tails', {
+    createScriptURL: (address) => {
+        if (address !== 'sw.js') throw new TypeError(`not a script of the page: ${address}`);
+        return address;
+    },
+});
+
 // The offline copy, made once the game is playing and every picture has arrived: the worker
 // stores the site and, from the browser's cache, the pictures at this screen's density, which
 // only the page knows. A browser without service workers (or a page opened from a file) plays
 // online only.
 function keepOffline() {
     if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
-    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready)
+    navigator.serviceWorker.register(scriptAddresses?.createScriptURL('sw.js') ?? 'sw.js')
+        .then(() => navigator.serviceWorker.ready)
         .then((registration) => new Promise((stored, failed) => {
             const channel = new MessageChannel();
             channel.port1.onmessage = ({ data }) => (data.error ? failed(new Error(data.error)) : stored());
@@ -642,26 +666,15 @@ function keepOffline() {
         .catch((error) => console.warn('No offline copy:', error));
 }
 
-// A page served by the offline copy asks at once whether a new version is out; when its worker has
-// stored one and taken over, the page loads again, the game kept, so a reload shows the new
-// version.
-function watchForUpdates() {
-    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
-    navigator.serviceWorker.addEventListener('controllerchange', () => {
-        saveGame();
-        location.reload();
-    }, { once: true });
-    navigator.serviceWorker.getRegistration().then((registration) => registration?.update())
-        .catch((error) => console.warn('No update check:', error));
-}
-
-// Loads the rules (a fresh copy of the module after a failure: the browser keeps a failed import)
-// and starts the game: the saved game first, then the taps made while loading.
+// Loads the rules of the page's own version, by the names the page gives them (a fresh copy of the
+// module after a failure: the browser keeps a failed import), and starts the game: the saved
+// game first, then the taps made while loading.
 let attempts = 0;
 async function startGame() {
     try {
-        const { default: createGame } = await import(attempts++ ? `./game.js?attempt=${attempts}` : './game.js');
-        game = await createGame();
+        const rules = byId('Rules').href;
+        const { default: createGame } = await import(attempts++ ? `${rules}?attempt=${attempts}` : rules);
+        game = await createGame({ locateFile: () => byId('RulesCode').href });
     } catch (error) {
         console.error(error);
         fail('loadFailed');
@@ -682,9 +695,9 @@ retry.addEventListener('click', () => {
 });
 
 clearFields();
+showSavedGame();
 if (typeof WebAssembly !== 'object') {
     fail('noWebAssembly');
 } else {
-    watchForUpdates();
     startGame();
 }

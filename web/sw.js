@@ -1,28 +1,44 @@
 // SPDX-License-Identifier: MIT
-// The offline copy of the game, so a reload and a later visit play with no network. When the
-// worker installs it stores every file of the site but the pictures drawn at two pixel densities;
-// of those the page hands over the ones it shows (it has them already), so a first visit does
-// not fetch a second set of pictures for a screen it is not on. Offline, a picture of the other
-// density stands in for one never stored: the browser scales it. web/make_site.py fills in the
-// file lists and a version that changes with the files.
+// The offline copy of the game, so a reload and a later visit play with no network, and a reload
+// online shows the newest version. The page is asked of the network first and the stored copy
+// shown only when the network fails or is slower than DOCUMENT_WAIT; every other file the page
+// names holds its content's hash in its name, so it never changes and is taken from the store
+// first, stored as it is fetched. A page therefore runs the files of its own version, whichever
+// worker answers; a new worker takes over at once and the page is never loaded again under the
+// player. When the worker installs it stores every file of its version but the pictures drawn at
+// two pixel densities; of those the page hands over the ones it shows (it has them already), so
+// a first visit does not fetch a second set of pictures for a screen it is not on. Offline, a
+// picture of the other density stands in for one never stored: the browser scales it.
+// web/make_site.py fills in the file lists, the form of a hashed name and a version that changes
+// with the files.
 const CACHE = 'heads-tails-{{version}}';
 const FILES = {{files}};
 // [one-density name, two-density name] of each picture drawn at both.
 const TWINS = {{twins}};
+const HASHED = new RegExp({{hashed_name}});
+// How long a reload waits for the network's page before it shows the stored one, in ms; the
+// network's answer is still stored for the next load.
+const DOCUMENT_WAIT = 3000;
 const twinOf = new Map(TWINS.flatMap(([one, two]) => [[one, two], [two, one]]));
 const nameOf = (url) => new URL(url, self.location).pathname.split('/').pop();
 
 self.addEventListener('install', (event) => {
-    // `no-cache` asks the server whether a file the page just loaded is still this version's: an
-    // unchanged one costs a short answer, not its bytes again.
+    // A hashed file the page just loaded comes from the browser's cache; `no-cache` asks the
+    // server whether an unhashed one (the page, the font licence) is still this version's.
     event.waitUntil(caches.open(CACHE)
-        .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' }))))
+        .then((cache) => cache.addAll(FILES.map((file) => (HASHED.test(file) ? file
+            : new Request(file, { cache: 'no-cache' })))))
         .then(() => self.skipWaiting()));
 });
 
+// The store of the version before is kept too: a page of it may still be open, and ask for a
+// picture of the other density or, after a failed load, its rules.
 self.addEventListener('activate', (event) => {
     event.waitUntil(caches.keys()
-        .then((keys) => Promise.all(keys.filter((key) => key !== CACHE).map((key) => caches.delete(key))))
+        .then((keys) => {
+            const older = keys.filter((key) => key.startsWith('heads-tails-') && key !== CACHE);
+            return Promise.all(older.slice(0, -1).map((key) => caches.delete(key)));
+        })
         .then(() => self.clients.claim()));
 });
 
@@ -37,21 +53,45 @@ self.addEventListener('message', (event) => {
             (error) => reply?.postMessage({ error: String(error) })));
 });
 
+// The network's page, stored for offline use; the stored one if the network fails or is slow.
+async function documentFirst(event) {
+    const cache = await caches.open(CACHE);
+    const network = fetch(event.request).then(async (response) => {
+        if (response.ok) await cache.put(new URL('./', self.location).href, response.clone());
+        return response;
+    });
+    event.waitUntil(network.catch(() => undefined));
+    let timer;
+    const slow = new Promise((resolve) => { timer = setTimeout(resolve, DOCUMENT_WAIT); });
+    const first = await Promise.race([network.then((response) => ({ response }), () => ({ failed: true })),
+        slow.then(() => ({ slow: true }))]);
+    clearTimeout(timer);
+    if (first.response) return first.response;
+    const stored = await caches.match(new URL('./', self.location).href);
+    if (stored) return stored;
+    return network;
+}
+
+// A file with a hash in its name never changes: from any version's store, else fetched and
+// stored. Anything else (the manifest, the font licence) is fetched, the stored copy offline.
+async function storedFirst(request) {
+    const name = nameOf(request.url);
+    const stored = await caches.match(request, { ignoreSearch: true });
+    if (stored && HASHED.test(name)) return stored;
+    try {
+        const response = await fetch(request);
+        if (response.ok && HASHED.test(name)) await (await caches.open(CACHE)).put(request, response.clone());
+        return response;
+    } catch (error) {
+        const twin = twinOf.has(name) && await caches.match(new URL(twinOf.get(name), self.location));
+        if (stored || twin) return stored || twin;
+        throw error;
+    }
+}
+
 self.addEventListener('fetch', (event) => {
-    if (event.request.method !== 'GET') return;
-    event.respondWith(caches.open(CACHE).then(async (cache) => {
-        const stored = await cache.match(event.request, { ignoreSearch: true });
-        if (stored) return stored;
-        const name = nameOf(event.request.url);
-        try {
-            const response = await fetch(event.request);
-            // A picture of the other density, asked for after a zoom, is kept for offline play too.
-            if (response.ok && twinOf.has(name)) await cache.put(event.request, response.clone());
-            return response;
-        } catch (error) {
-            const twin = twinOf.has(name) && await cache.match(new URL(twinOf.get(name), self.location));
-            if (twin) return twin;
-            throw error;
-        }
-    }));
+    const { request } = event;
+    if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+    const page = request.mode === 'navigate' && ['', 'index.html'].includes(nameOf(request.url));
+    event.respondWith(page ? documentFirst(event) : storedFirst(request));
 });

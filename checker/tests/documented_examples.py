@@ -2,16 +2,19 @@
 # SPDX-License-Identifier: MIT
 # Test: what the documentation shows about answer lines is what heads-tails-check does.
 #
-# Usage: documented_examples.py CHECKER CHECKER_MAN_PAGE GAME_MAN_PAGE DOCUMENT...
+# Usage: documented_examples.py [--run-with 'EMULATOR ARG...'] CHECKER CHECKER_MAN_PAGE GAME_MAN_PAGE DOCUMENT...
+# (--run-with: a command that runs CHECKER, as Wine runs the Windows build's)
 #
 # 1. Every example command ("$ printf ... | heads-tails-check ...") in the checker's --help text,
 #    its manual page and the Markdown documents (the README, docs/checker.md) is run, and must
-#    print exactly the lines shown under it.
+#    print exactly the lines shown under it, each ended by a line feed alone (as a Windows
+#    build's text-mode output would not be).
 # 2. Every sample answer line given in their prose ("for example 7:2,...", "0: is the answer with
 #    no clicks"), and in the game's manual page, is judged by the checker: a solving example
 #    must solve in the fewest clicks, the no-click answer must be valid.
 # So a change of the answer format fails here until each of these documents shows the new one.
 import re
+import shlex
 import subprocess
 import sys
 
@@ -46,28 +49,44 @@ def commands(text, name):
     return found
 
 
+def lines_of(output):
+    """The lines of a program's output, which must be UTF-8 with LF line ends."""
+    text = output.decode("utf-8")
+    if "\r" in text:
+        return [f"(a carriage return in the output: {text!r})"]
+    return text.splitlines()
+
+
 def run_command(checker, command):
     # The documents call the program by its installed name or its place in the build folder.
     program = re.compile(r"(?<![\w/.-])(?:build/checker/)?heads-tails-check(?![\w-])")
     if not program.search(command):
         raise SystemExit(f"FAIL: the example '{command}' does not run heads-tails-check")
-    runnable = program.sub(checker.replace("\\", "\\\\"), command)
-    result = subprocess.run(["sh", "-c", runnable], capture_output=True, text=True, timeout=60)
-    return result.stdout.splitlines()
+    runnable = program.sub(shlex.join(checker).replace("\\", "\\\\"), command)
+    result = subprocess.run(["sh", "-c", runnable], capture_output=True, timeout=60)
+    return lines_of(result.stdout)
 
 
 def judge(checker, line):
-    result = subprocess.run([checker], input=line + "\n", capture_output=True, text=True, timeout=60)
-    return result.stdout.splitlines()[0] if result.stdout else f"(no verdict; {result.stderr.strip()})"
+    result = subprocess.run(checker, input=(line + "\n").encode(), capture_output=True, timeout=60)
+    return (lines_of(result.stdout)[0] if result.stdout
+            else f"(no verdict; {result.stderr.decode(errors='replace').strip()})")
 
 
 def main():
-    if len(sys.argv) < 5:
-        print(f"usage: {sys.argv[0]} CHECKER CHECKER_MAN_PAGE GAME_MAN_PAGE DOCUMENT...", file=sys.stderr)
+    arguments = sys.argv[1:]
+    run_with = []
+    if arguments[:1] == ["--run-with"] and len(arguments) > 1:
+        run_with = shlex.split(arguments[1])
+        arguments = arguments[2:]
+    if len(arguments) < 4:
+        print(f"usage: {sys.argv[0]} [--run-with 'EMULATOR ARG...'] CHECKER CHECKER_MAN_PAGE GAME_MAN_PAGE "
+              "DOCUMENT...", file=sys.stderr)
         return 2
-    checker, checker_man, game_man, *markdown = sys.argv[1:]
-    help_text = subprocess.run([checker, "--help"], capture_output=True, text=True,
-                               check=True, timeout=60).stdout
+    program, checker_man, game_man, *markdown = arguments
+    checker = [*run_with, program]
+    help_text = "\n".join(lines_of(subprocess.run([*checker, "--help"], capture_output=True,
+                                                  check=True, timeout=60).stdout)) + "\n"
     documents = {
         "heads-tails-check --help": help_text,
         checker_man: unroff(open(checker_man, encoding="utf-8").read()),

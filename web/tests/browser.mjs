@@ -3,13 +3,15 @@
 // 127.0.0.1 by the same server start-web.sh uses, a gate in front of it that holds, fails or
 // counts chosen requests, and one of Debian's three browser engines behind puppeteer's Page API:
 // Chromium headless over CDP, Firefox ESR headless over WebDriver BiDi (both puppeteer-core), and
-// WebKitGTK's MiniBrowser through WebKitWebDriver (webdriver.mjs), which needs an X server.
+// WebKitGTK's MiniBrowser through WebKitWebDriver (webdriver.mjs), which needs an X server. Every
+// test of a file that starts through startForTests fails on any breach of the page's content
+// security policy that a browser reports to any server served here.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer, request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test as nodeTest } from 'node:test';
+import { after, afterEach, before, test as nodeTest } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import { launchWebKit } from './webdriver.mjs';
 
@@ -30,10 +32,27 @@ export function within(promise, what) {
     return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
 }
 
+// A file's name as written in the page's source, without the hash of its content the build puts
+// in it ("game.0123abcdef.wasm" → "game.wasm"), in an address or a longer text.
+export const unhashed = (name) => name.replace(/\.[0-9a-f]{8,64}(?=\.\w+(\W|$))/g, '');
+
+// The content security policy's violations the browser reported to any server served here, as
+// the reports' JSON texts; a test that provokes one on purpose takes it out (takeReports).
+const reports = [];
+export const takeReports = () => reports.splice(0);
+
 // Serves `site` on a port the system picks; resolves to { url, stop }.
 export function serve(site) {
     const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, '0'],
-        { stdio: ['ignore', 'pipe', 'pipe'] });
+        { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, HT_CSP_REPORTS: '1' } });
+    let lines = '';
+    server.stdout.on('data', (chunk) => {
+        lines += chunk;
+        for (let end; (end = lines.indexOf('\n')) >= 0; lines = lines.slice(end + 1)) {
+            const line = lines.slice(0, end);
+            if (line.startsWith('csp-report ')) reports.push(line.slice('csp-report '.length));
+        }
+    });
     // Resolves once the server has ended, so its port is closed.
     const stop = () => new Promise((done) => {
         if (server.exitCode !== null || server.signalCode !== null) done();
@@ -53,8 +72,11 @@ export function serve(site) {
 // Starts `engine`; resolves to { browser, close }, `browser` as puppeteer's (createBrowserContext,
 // newPage). Options: `webAssembly: false` starts it without WebAssembly, `backForwardCache:
 // false` without its back/forward cache, `touch` (Firefox) with a coarse pointer that does not
-// hover, as a phone's, for the whole browser (Firefox emulates no touch screen per page).
-export async function launch(engine = ENGINE, { webAssembly = true, backForwardCache = true, touch = false } = {}) {
+// hover, as a phone's, for the whole browser (Firefox emulates no touch screen per page);
+// `protocolTimeout` (Chromium, Firefox) how long a call may take (0: as long as it takes, for a
+// measurement).
+export async function launch(engine = ENGINE,
+    { webAssembly = true, backForwardCache = true, touch = false, protocolTimeout = DEADLINE } = {}) {
     if (engine === 'webkit') {
         const args = backForwardCache ? [] : ['--enable-page-cache=false'];
         // JavaScriptCore takes its options from the environment of the web process.
@@ -63,7 +85,7 @@ export async function launch(engine = ENGINE, { webAssembly = true, backForwardC
         return { browser, close: () => browser.close() };
     }
     const profile = mkdtempSync(join(tmpdir(), `ht-${engine}-`));
-    const common = { headless: true, timeout: DEADLINE, protocolTimeout: DEADLINE, userDataDir: profile };
+    const common = { headless: true, timeout: DEADLINE, protocolTimeout, userDataDir: profile };
     const browser = engine === 'firefox'
         ? await puppeteer.launch({
             ...common,
@@ -122,7 +144,8 @@ export async function visitBytes(context, page, url) {
 export let server;
 export let engine;
 
-// Serves `site` and starts the engine before the calling file's tests, and stops both after them.
+// Serves `site` and starts the engine before the calling file's tests, and stops both after them;
+// each test fails on a policy violation reported while it ran (or, reported late, the next one).
 export function startForTests(site) {
     before(async () => {
         server = await serve(site);
@@ -130,9 +153,15 @@ export function startForTests(site) {
         // The engine's version, in the run's output.
         process.stdout.write(`# ${ENGINE}: ${await engine.browser.version()}\n`);
     });
+    afterEach(() => {
+        const reported = takeReports();
+        if (reported.length) throw new Error(`content security policy violations:\n${reported.join('\n')}`);
+    });
     after(async () => {
+        const reported = takeReports();
         await engine?.close();
         await server?.stop();
+        if (reported.length) throw new Error(`content security policy violations:\n${reported.join('\n')}`);
     });
 }
 
@@ -157,14 +186,14 @@ export function test(name, ...rest) {
 
 // A server in front of `upstream` (the site's server), for what a browser's own request
 // interception would do in one engine only: `hold(name)` keeps the requests for files named
-// `name` until the returned function is called with 'pass' or 'fail'; `fail(name, { times, status
+// `name` (as the page's source names it, without the build's hash) until the returned function is called with 'pass' or 'fail'; `fail(name, { times, status
 // })` fails the first `times` of them (all until the returned function is called, by default) as
 // a lost connection, or with the HTTP status `status`; `served` lists every answered request as
 // [path, bytes sent]. Resolves to { url, hold, fail, served, stop }.
 export function gate(upstream) {
     const rules = [];
     const served = [];
-    const named = (path, name) => new URL(path, 'http://gate/').pathname.endsWith(`/${name}`);
+    const named = (path, name) => unhashed(new URL(path, 'http://gate/').pathname).endsWith(`/${name}`);
     const server = createServer((incoming, outgoing) => {
         const rule = rules.find(({ name }) => named(incoming.url, name));
         const forward = () => {
@@ -173,7 +202,7 @@ export function gate(upstream) {
                 outgoing.writeHead(answer.statusCode, answer.headers);
                 let bytes = 0;
                 answer.on('data', (chunk) => { bytes += chunk.length; });
-                answer.on('end', () => served.push([incoming.url, bytes]));
+                answer.on('end', () => served.push([unhashed(incoming.url), bytes]));
                 answer.pipe(outgoing);
             });
             ahead.on('error', () => outgoing.destroy());

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Measures the browser version in headless Chromium (not a test: the numbers depend on the
 // machine): bytes of a first visit, first contentful paint, and one coin click's cost after
-// 0 and 10,000 clicks. usage: node measure.mjs SITE_DIR [RUNS]
+// 0 and 10,000 clicks, in a game that never ends (the cells that never solve the board, from the
+// facts the desktop build writes).
+// usage: HT_FACTS=build-test/tests/facts.json node measure.mjs SITE_DIR [RUNS]
 import { launch, openPage, serve, visitBytes } from './browser.mjs';
+import { readFacts } from './facts.mjs';
 
 const site = process.argv[2];
 const runs = Number(process.argv[3] ?? 7);
@@ -33,7 +36,7 @@ try {
 
     // One click: the click event, the game's sequence, and the style and layout it causes.
     const page = await openPage(chromium.browser, server.url);
-    const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];  // never solves the board
+    const cells = readFacts().neverSolving;
     const timeClicks = (history, samples) => page.evaluate((history, samples, cells) => {
         const memo = document.getElementById('Memo1');
         const press = (i) => {

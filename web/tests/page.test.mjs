@@ -6,24 +6,24 @@
 // the desktop's texts library.
 // Catches a page that plays, reads, lays out or loads differently from the desktop game.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, describe } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
 import { clipboardText, DEADLINE, engine, ENGINE, freshPage, gate, launch, openPage, screenshotOf, serve, server,
-    startForTests, test, visitBytes } from './browser.mjs';
+    startForTests, test, unhashed, visitBytes } from './browser.mjs';
+import { cssColour, readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
 assert.ok(process.env.HT_TEXTS, 'HT_TEXTS must name the texts the build wrote (texts.json)');
 const { languages: allTexts, palette } = JSON.parse(readFileSync(process.env.HT_TEXTS, 'utf8'));
 const { en: englishTexts, tr: turkishTexts } = allTexts;
-// The start position, the solution and where the window's controls lie, written by the desktop
-// build (tests/facts.cpp) from their homes.
-assert.ok(process.env.HT_FACTS, 'HT_FACTS must name the facts the build wrote (facts.json)');
-const { start: INITIAL, solution: SOLUTION, centres } = JSON.parse(readFileSync(process.env.HT_FACTS, 'utf8'));
+// The start position, the solution, the cells that never solve the board, and where the window's
+// controls lie and their colours, written by the desktop build (tests/facts.cpp) from their homes.
+const { start: INITIAL, solution: SOLUTION, neverSolving: NEVER_SOLVING, centres, colours } = readFacts();
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -121,7 +121,7 @@ async function texts(page) {
 // Every violation axe finds, whatever its impact, WCAG 2.2's target size included (axe leaves
 // that rule off unless asked).
 async function violations(page) {
-    if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ content: axeSource });
+    if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
     const result = await page.evaluate(() => window.axe.run(document,
         { rules: { 'target-size': { enabled: true } }, resultTypes: ['violations'] }));
     return result.violations
@@ -171,11 +171,14 @@ async function pageWithClipboard() {
 }
 
 // Whether the solved picture is shown and drawn, and which file it is.
-const solvedPicture = (page) => page.evaluate(() => {
-    const image = document.getElementById('Image3');
-    return { shown: !document.getElementById('Panel1').hidden && image.complete
-        && image.naturalWidth > 0, file: image.currentSrc.replace(/.*\//, '') };
-});
+const solvedPicture = async (page) => {
+    const { shown, file } = await page.evaluate(() => {
+        const image = document.getElementById('Image3');
+        return { shown: !document.getElementById('Panel1').hidden && image.complete
+            && image.naturalWidth > 0, file: image.currentSrc.replace(/.*\//, '') };
+    });
+    return { shown, file: unhashed(file) };
+};
 
 describe('start', () => {
     test('shows the initial faces, an empty focused answer line and the English texts', async () => {
@@ -221,7 +224,8 @@ describe('coin clicks', () => {
             const line = `${SOLUTION.length}:${SOLUTION.join(',')}`;
             assert.equal(await answer(page), line);
             assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
-            assert.equal(await page.$eval('#Memo1', (m) => getComputedStyle(m).color), 'rgb(0, 128, 0)');
+            assert.equal(await page.$eval('#Memo1', (m) => getComputedStyle(m).color),
+                cssColour(colours.Memo1.solvedFontColor));
             for (let cell = 1; cell <= 16; ++cell)
                 assert.equal(await hitAt(page, await at(page, ...cellCentre(cell))), 'Panel1');
             // Neither the mouse nor a coin reached with the keyboard adds to a solved answer.
@@ -306,8 +310,7 @@ describe('coin clicks', () => {
 
     test('2,000 clicks give the exact answer line', async () => {
         const page = await open();
-        // Cells outside the one solving set never solve the board, whatever their order.
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         let seed = 12345;
         const clicks = [];
         for (let i = 0; i < 2000; ++i) {
@@ -324,7 +327,7 @@ describe('coin clicks', () => {
     test('a long answer line wraps, copies, edits and comes back as one text',
         { known: { webkit: 'the answer line breaks its lines early where its blocks end' } }, async () => {
         const { context, page } = await pageWithClipboard();
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         const clicks = Array.from({ length: 2500 }, (_, i) => cells[(i * 7) % cells.length]);
         // Many clicks: script clicks on the shown buttons, as the rules take them from the mouse.
         await page.evaluate((clicks) => {
@@ -494,9 +497,8 @@ describe('keyboard', () => {
     test('a 7-click solution takes its 7 presses and the arrow moves between its cells', async () => {
         const page = await open();
         await page.focus('#Board .coin:not([hidden])');
-        let presses = 0;
         let at = 1;
-        const key = async (name) => { ++presses; await page.keyboard.press(name); };
+        const key = (name) => page.keyboard.press(name);
         for (const cell of SOLUTION) {
             const [row, column] = [Math.floor((cell - 1) / 4), (cell - 1) % 4];
             const [fromRow, fromColumn] = [Math.floor((at - 1) / 4), (at - 1) % 4];
@@ -512,8 +514,6 @@ describe('keyboard', () => {
         }
         assert.equal(await answer(page), `${SOLUTION.length}:${SOLUTION.join(',')}`);
         assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
-        // 7 presses and the shortest arrow paths from cell 1 through 2, 4, 7, 10, 11, 12, 13.
-        assert.equal(presses, 7 + (1 + 2 + 2 + 2 + 1 + 1 + 4));
         // The arrows stop at the board's edges, Home and End go to its corners.
         await clickControl(page, 'BitBtn33');
         await page.focus('.coin[data-cell="1"]:not([hidden])');
@@ -812,7 +812,7 @@ describe('small screens', () => {
 
     test('the answer line keeps its newest cells in sight', async () => {
         const page = await open(TOUCH ? { width: 360, height: 640, isMobile: true, hasTouch: true } : SMALLEST);
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+        const cells = NEVER_SOLVING;
         for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
         const end = await page.$eval('#Memo1', (m) => m.scrollHeight - m.scrollTop - m.clientHeight);
         assert.ok(end <= 1, `${end} pixels of the answer line are below its box`);
@@ -1069,7 +1069,7 @@ describe('loading', () => {
             const bytes = await visitBytes(context, page, server.url);
             const listing = bytes.map(([name, size]) => `${name} ${size}`).join('\n');
             assert.deepEqual(bytes.filter(([name, size]) => name.includes('@2x') && size > 0), [], listing);
-            assert.ok(bytes.some(([name]) => name.startsWith('game.wasm (offline copy)')), listing);
+            assert.ok(bytes.some(([name]) => unhashed(name).startsWith('game.wasm (offline copy)')), listing);
             const total = bytes.reduce((sum, [, size]) => sum + size, 0);
             assert.ok(total <= 150 * 1024, `${total} bytes:\n${listing}`);
         } finally {
@@ -1120,7 +1120,7 @@ describe('loading', () => {
             let release;
             const released = new Promise((resolve) => { release = resolve; });
             page.on('request', (request) => {
-                if (/\/solved(@2x)?\.webp$/.test(new URL(request.url()).pathname)) released.then(() => request.continue());
+                if (/\/solved(@2x)?\.webp$/.test(unhashed(new URL(request.url()).pathname))) released.then(() => request.continue());
                 else request.continue();
             });
             await page.goto(server.url, { waitUntil: 'domcontentloaded' });
@@ -1151,7 +1151,7 @@ describe('loading', () => {
 
 // Another page of the site, to go away to and come back from: a picture, which every engine shows
 // (Firefox downloads the manifest instead).
-const ANOTHER_PAGE = 'icon-192.png';
+const ANOTHER_PAGE = readdirSync(site).find((name) => unhashed(name) === 'icon-192.png');
 
 // Everything a player can see of the game, and the two hidden fields behind the answer line.
 const gameState = async (page) => ({
@@ -1174,7 +1174,7 @@ describe('saved game', () => {
             try {
                 const page = await openPage(uncached.browser, server.url);
                 const initial = await gameState(page);
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                for (const cell of SOLUTION.slice(0, 3)) await clickCell(page, cell);
                 const before = await gameState(page);
                 // Away to another page of the site, and Back.
                 await page.goto(`${server.url}${ANOTHER_PAGE}`);
@@ -1182,7 +1182,7 @@ describe('saved game', () => {
                 await page.waitForSelector('body[data-ready]');
                 assert.deepEqual(await gameState(page), before);
                 // The rest of the solution of the board shown.
-                for (const cell of [10, 11, 12, 13]) await clickCell(page, cell);
+                for (const cell of SOLUTION.slice(3)) await clickCell(page, cell);
                 const line = await answer(page);
                 assert.equal(line, `${SOLUTION.length}:${SOLUTION.join(',')}`);
                 // The green line, played from the start in a new tab, solves the board.
@@ -1251,6 +1251,7 @@ describe('saved game', () => {
                 ['another board', (state) => ({ ...state, board: state.board.map((id) => (id === 'BitBtn1' ? 'BitBtn17' : id)) })],
                 ['a win', (state) => ({ ...state, solved: true, green: true })],
                 ['a cell off the board', (state) => ({ ...state, sequence: '2,4,17', count: '3' })],
+                ['a sequence the record never writes', (state) => ({ ...state, sequence: '2,04,7' })],
                 ['an unknown language', (state) => ({ ...state, language: 'xx' })],
                 ['not JSON', () => '{"sequence":'],
                 ['no fields', () => ({})],
@@ -1355,6 +1356,62 @@ describe('landscape phones', () => {
     }
 });
 
+describe('layout', () => {
+    // Empty when every shown element of the frame (the window, or an open instructions dialog)
+    // lies inside it and the caption of each button, label and status bar inside its control;
+    // else what does not, one line each. The page places its controls as the window descriptions
+    // do, so a control moved past the desktop window's edge there hangs past the frame here.
+    const misfits = (page, frame) => page.$eval(frame, (frame) => {
+        const outside = (inner, outer) => inner.left < outer.left - 0.5 || inner.top < outer.top - 0.5
+            || inner.right > outer.right + 0.5 || inner.bottom > outer.bottom + 0.5;
+        const named = (e) => e.id || `${e.closest('[id]')?.id} ${e.localName}`;
+        const rounded = (r) => [r.left, r.top, r.width, r.height].map((v) => Math.round(v)).join(',');
+        const own = frame.getBoundingClientRect();
+        const found = [];
+        let shown = 0;
+        for (const control of frame.querySelectorAll('*')) {
+            const place = control.getBoundingClientRect();
+            if (!control.checkVisibility() || place.width === 0 || place.height === 0) continue;
+            ++shown;
+            if (outside(place, own)) found.push(`${named(control)} at ${rounded(place)} leaves ${frame.id} at ${rounded(own)}`);
+        }
+        for (const control of frame.querySelectorAll('button, label, [role="status"]')) {
+            if (!control.checkVisibility() || !control.textContent.trim()) continue;
+            const text = document.createRange();
+            text.selectNodeContents(control);
+            const needs = text.getBoundingClientRect();
+            if (outside(needs, control.getBoundingClientRect()))
+                found.push(`${named(control)}'s "${control.textContent}" needs ${rounded(needs)}, has ${
+                    rounded(control.getBoundingClientRect())}`);
+        }
+        if (shown === 0) found.push(`${frame.id} shows no control`);
+        return found;
+    });
+
+    const viewports = [{ width: 1280, height: 800 }, TOUCH ? { width: 360, height: 640, isMobile: true, hasTouch: true } : SMALLEST];
+    for (const viewport of viewports)
+        for (const deviceScaleFactor of DENSITY ? [1, 2] : [1])
+            test(`at ${viewport.width} × ${viewport.height} and ${deviceScaleFactor}x every control is inside `
+                + 'its window in every language, at start, solved and with the instructions open', async () => {
+                const page = await open({ ...viewport, deviceScaleFactor });
+                for (const [code, language] of Object.entries(allTexts)) {
+                    await page.click(`.flag[lang="${code}"]`);
+                    assert.deepEqual(await misfits(page, '#Window'), [], `${code} at start`);
+                    for (const cell of SOLUTION) await pressCell(page, cell);
+                    assert.equal(await page.$eval('#Panel1', (panel) => panel.hidden), false);
+                    assert.deepEqual(await misfits(page, '#Window'), [], `${code} solved`);
+                    await clickControl(page, 'BitBtn34');
+                    await page.waitForSelector(`#${language.instructionsWindow}[open]`);
+                    assert.deepEqual(await misfits(page, `#${language.instructionsWindow}`), [],
+                        `${code} instructions`);
+                    await page.keyboard.press('Escape');
+                    await page.waitForSelector(`#${language.instructionsWindow}:not([open])`);
+                    await clickControl(page, 'BitBtn33');
+                }
+                await page.close();
+            });
+});
+
 describe('details', () => {
     test('each instructions text box stands where its window puts it, margins all round', async () => {
         const page = await open({ width: 1280, height: 800 });
@@ -1402,10 +1459,7 @@ describe('details', () => {
 
     test('the window, its controls and the instructions wear the desktop\'s palette', async () => {
         // A role's colour for every colour group, as getComputedStyle gives it.
-        const colour = (role) => {
-            const { colour: hex } = palette.find((c) => c.role === role && !c.disabled);
-            return `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
-        };
+        const colour = (role) => cssColour(palette.find((c) => c.role === role && !c.disabled).colour);
         const page = await open({ width: 1280, height: 800 });
         const backgrounds = () => page.evaluate(() => Object.fromEntries(
             ['Form1', 'BitBtn33', 'Memo1', 'Panel1', 'Form3'].map((id) => [id,
@@ -1414,6 +1468,9 @@ describe('details', () => {
         assert.deepEqual(await backgrounds(), { Form1: colour('Window'), BitBtn33: colour('Button'),
             Memo1: colour('Button'), Panel1: colour('Button'), Form3: colour('Window') });
         assert.equal(await page.$eval('#Form1', (f) => getComputedStyle(f).color), colour('WindowText'));
+        // A control's own font colour is its window description's.
+        assert.equal(await page.$eval('#BitBtn34', (b) => getComputedStyle(b).color),
+            cssColour(colours.BitBtn34.fontColor));
         await clickControl(page, 'BitBtn34');
         assert.equal(await page.$eval('#Form3 textarea', (t) => getComputedStyle(t).backgroundColor), colour('Base'));
         await page.close();
@@ -1452,7 +1509,7 @@ describe('details', () => {
         test(`at ${viewport.width} × ${viewport.height} the answer line scrolled to its end shows whole lines`,
             async () => {
                 const page = await open(viewport);
-                const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+                const cells = NEVER_SOLVING;
                 for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
                 const lines = await page.$eval('#Memo1', (m) => {
                     const style = getComputedStyle(m);

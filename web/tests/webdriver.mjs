@@ -235,9 +235,14 @@ export class WebDriverPage {
         await this.#close();
     }
 
-    // Runs `fn` with `args` in the page; resolves to its result, a promise's value included.
-    evaluate(fn, ...args) {
-        return this.#run(typeof fn === 'function' ? fn.toString() : `() => (${fn})`, args);
+    // Runs `fn` with `args` in the page; resolves to its result, a promise's value included. A
+    // string is run as a script (its value is not returned).
+    async evaluate(fn, ...args) {
+        if (typeof fn !== 'function') {
+            await this.#command('POST', '/execute/sync', { script: fn, args: [] });
+            return undefined;
+        }
+        return this.#run(fn.toString(), args);
     }
 
     // Runs the function whose source is `source`.
@@ -288,14 +293,6 @@ export class WebDriverPage {
             return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
         });
         await this.mouse.click(x, y, { count });
-    }
-
-    addScriptTag({ content }) {
-        return this.evaluate((content) => {
-            const script = document.createElement('script');
-            script.textContent = content;
-            document.head.append(script);
-        }, content);
     }
 
     // A picture of the element, as PNG bytes.

@@ -97,4 +97,7 @@ void reset(CoinButtons& buttons);
 // The position the buttons show, read from the front buttons alone.
 Position positionOf(const CoinButtons& buttons);
 
+// Shows the buttons of `position`: in each cell the one carrying its face.
+void show(CoinButtons& buttons, Position position);
+
 }  // namespace puzzle

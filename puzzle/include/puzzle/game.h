@@ -19,6 +19,8 @@
 // the answer line back its ordinary colour, so green always means the line solves the board.
 #pragma once
 
+#include <string_view>
+
 #include "puzzle/board.h"
 #include "puzzle/record.h"
 
@@ -39,5 +41,13 @@ public:
 
 void coinClick(GameControls& controls, int button);
 void resetClick(GameControls& controls);
+
+// A saved game put back in one pass: `count` and `sequence` are the record's two texts as clicks
+// from the board the controls show would have written them (the count the number of cells, no
+// click after the win). If they are, the board, the count, the sequence and the win are written
+// once each, as that run of coinClick would have left them, and the result is true; otherwise
+// nothing is touched. Checked on a Position, so its cost is one lookup a click and one pass over
+// the texts, however long the game.
+bool restoreRecord(GameControls& controls, std::string_view count, std::string_view sequence);
 
 }  // namespace puzzle

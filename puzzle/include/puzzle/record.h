@@ -3,8 +3,10 @@
 // fields, and the answer line "count:sequence" rebuilt whenever either of them changes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace puzzle {
 
@@ -23,6 +25,11 @@ void countClick(TextField& count);
 
 // Appends "," and the cell number, or sets the sequence to the number when it is empty.
 void recordCell(TextField& sequence, int cell);
+
+// The cells of a sequence as recordCell writes it (cell numbers in decimal without leading zeros,
+// joined by "," with nothing else), in click order; nothing for any other text. For a front end
+// that plays a sequence it kept back through the rules.
+std::optional<std::vector<int>> sequenceCells(std::string_view sequence);
 
 // Count to "0", then sequence to "": each change refreshes the answer line on its own.
 void resetRecord(TextField& count, TextField& sequence);

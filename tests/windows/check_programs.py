@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# Test: what Windows shows of the zip's two programs before they run: the game opens no console
+# window (the Windows GUI subsystem) and the checker runs in one; both carry the version, the
+# product's name and the licence in their properties; the game carries its icon in every size
+# the artwork tool draws.
+#
+# Usage: check_programs.py PROGRAM_FOLDER VERSION ICON_FOLDER
+# Catches: a game linked as a console program (a black window behind it), a lost or stale
+# version resource, a missing icon or a size left out of it.
+import os
+import struct
+import sys
+
+import pefile
+
+GUI, CONSOLE = pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"], pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"]
+
+
+def strings(pe):
+    found = {}
+    for info in getattr(pe, "FileInfo", []):
+        for entry in info:
+            if entry.Key == b"StringFileInfo":
+                for table in entry.StringTable:
+                    found.update({key.decode(): value.decode() for key, value in table.entries.items()})
+    return found
+
+
+def icon_sizes(pe):
+    """The sizes of the icon group's pictures (a 0 in the directory means 256)."""
+    groups = [entry for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries
+              if entry.struct.Id == pefile.RESOURCE_TYPE["RT_GROUP_ICON"]]
+    if not groups:
+        return []
+    language = groups[0].directory.entries[0].directory.entries[0]
+    data = pe.get_data(language.data.struct.OffsetToData, language.data.struct.Size)
+    _, _, count = struct.unpack_from("<HHH", data)
+    return sorted((data[6 + 14 * index] or 256) for index in range(count))
+
+
+def main():
+    folder, version, icons = sys.argv[1:4]
+    failures = []
+    drawn = sorted(int(name.rsplit("-", 1)[1].split(".")[0]) for name in os.listdir(icons) if name.endswith(".png"))
+    for program, subsystem in (("heads-tails.exe", GUI), ("heads-tails-check.exe", CONSOLE)):
+        pe = pefile.PE(os.path.join(folder, program))
+        if pe.OPTIONAL_HEADER.Subsystem != subsystem:
+            failures.append(f"{program}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, expected {subsystem}")
+        properties = strings(pe)
+        for key, expected in (("FileVersion", version), ("ProductVersion", version),
+                              ("ProductName", "Heads-Tails"), ("OriginalFilename", program)):
+            if properties.get(key) != expected:
+                failures.append(f"{program}: {key} is {properties.get(key)!r}, expected {expected!r}")
+        if "MIT" not in properties.get("LegalCopyright", ""):
+            failures.append(f"{program}: LegalCopyright {properties.get('LegalCopyright')!r} names no licence")
+        print(f"{program}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, {properties}")
+    sizes = icon_sizes(pefile.PE(os.path.join(folder, "heads-tails.exe")))
+    if sizes != drawn:
+        failures.append(f"heads-tails.exe: icon sizes {sizes}, the artwork has {drawn}")
+    else:
+        print(f"heads-tails.exe: icon in sizes {sizes}")
+    for failure in failures:
+        print(f"FAIL {failure}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
