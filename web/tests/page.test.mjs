@@ -6,7 +6,7 @@
 // the desktop's texts library.
 // Catches a page that plays, reads, lays out or loads differently from the desktop game.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -1149,9 +1149,10 @@ describe('loading', () => {
         });
 });
 
-// Another page of the site, to go away to and come back from: a picture, which every engine shows
-// (Firefox downloads the manifest instead).
-const ANOTHER_PAGE = readdirSync(site).find((name) => unhashed(name) === 'icon-192.png');
+// Another page of the site's origin, to go away to and come back from: the server's answer for a
+// page it does not have, plain HTML, which every engine shows under the page's policy (Firefox
+// downloads the manifest, and WebKit styles a picture or a text file it shows inline).
+const ANOTHER_PAGE = 'away.html';
 
 // Everything a player can see of the game, and the two hidden fields behind the answer line.
 const gameState = async (page) => ({
@@ -1376,7 +1377,10 @@ describe('layout', () => {
             if (outside(place, own)) found.push(`${named(control)} at ${rounded(place)} leaves ${frame.id} at ${rounded(own)}`);
         }
         for (const control of frame.querySelectorAll('button, label, [role="status"]')) {
-            if (!control.checkVisibility() || !control.textContent.trim()) continue;
+            // A box of no width or height shows nothing: the spoken sentences are a canvas's
+            // fallback content, which Firefox lays out with no width.
+            const box = control.getBoundingClientRect();
+            if (!control.checkVisibility() || box.width === 0 || box.height === 0 || !control.textContent.trim()) continue;
             const text = document.createRange();
             text.selectNodeContents(control);
             const needs = text.getBoundingClientRect();
