@@ -26,9 +26,27 @@ TAnnouncerNotification::TAnnouncerNotification(QWidget* parent) : QWidget(parent
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
     for (TAnnouncerNotification*& notification : notifications_)
         notification = new TAnnouncerNotification(this);
+    quiet_.setSingleShot(true);
+    connect(&quiet_, &QTimer::timeout, this, [this] { show(waiting_); });
 }
 
 void TAnnouncer::announce(const QString& sentence) {
+    quiet_.stop();
+    show(sentence);
+}
+
+void TAnnouncer::announcePress(const QString& sentence) {
+    const bool quick = sincePress_.isValid() && sincePress_.elapsed() < kQuickMs;
+    sincePress_.start();
+    if (!quick && !quiet_.isActive()) {
+        show(sentence);
+        return;
+    }
+    waiting_ = sentence;
+    quiet_.start(kSettleMs);
+}
+
+void TAnnouncer::show(const QString& sentence) {
     last_ = notifications_[next_];
     next_ = (next_ + 1) % kNotifications;
     last_->setAccessibleName(sentence);

@@ -13,9 +13,16 @@
 // machine, or after quick presses, is after the next announcement has been made; and it skips a
 // "shown" event when a later one from the same notification is waiting. With one notification,
 // a sentence followed too soon by another was never spoken.
+//
+// A press's sentence (announcePress) waits while presses come quicker than kQuickMs apart, and is
+// told kSettleMs after the last: clicks that quick flood Orca's queue with the coins' own events,
+// and Orca drops notifications while flooded, the last press's with the rest; told once Orca has
+// worked through them, the last press's sentence is the last thing heard.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -36,14 +43,31 @@ public:
     // be read, and three notifications keep each until it is.
     static constexpr std::size_t kNotifications = 3;
 
+    // The pause after a press within which a next press makes its sentence wait: Orca tells a
+    // click about 0.3 s after it.
+    static constexpr int kQuickMs = 250;
+    // How long after the last of quick presses its sentence is told: eight clicks with no pause
+    // left Orca, on a busy machine, a second's work of events in its queue.
+    static constexpr int kSettleMs = 1000;
+
     explicit TAnnouncer(QWidget* parent = nullptr);
 
     // The sentence a screen reader was last told (empty before the first).
     QString announcement() const { return last_ ? last_->accessibleName() : QString(); }
+    // Tells a sentence at once; a press's sentence waiting to be told is dropped, as this one is newer.
     void announce(const QString& sentence);
+    // A press's sentence: told at once after a pause of kQuickMs since the press before, otherwise
+    // once kSettleMs pass without another press, a later press's sentence taking its place.
+    void announcePress(const QString& sentence);
+    bool pressWaiting() const { return quiet_.isActive(); }
 
 private:
+    void show(const QString& sentence);
+
     std::array<TAnnouncerNotification*, kNotifications> notifications_{};
     TAnnouncerNotification* last_ = nullptr;
     std::size_t next_ = 0;  // the notification the next sentence takes
+    QElapsedTimer sincePress_;
+    QTimer quiet_;
+    QString waiting_;  // the sentence of the last of quick presses
 };

@@ -141,8 +141,8 @@ void TForm1::tellScreenReaders(const texts::Language& language) {
 // still show heads or the win. The focus may have parked on the window (the pressed coin hid),
 // where a screen reader would say nothing more, so the announcer says it.
 void TForm1::tellBoard() {
-    Announcer1->announce(qText(texts::toldAfterMove(languageShown(), Memo1->text().toStdString(),
-                                                    puzzle::positionOf(controls_->coins()))));
+    Announcer1->announcePress(qText(texts::toldAfterMove(languageShown(), Memo1->text().toStdString(),
+                                                         puzzle::positionOf(controls_->coins()))));
 }
 
 void TForm1::tellHeads() {

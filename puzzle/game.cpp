@@ -38,8 +38,11 @@ bool restoreRecord(GameControls& controls, std::string_view count, std::string_v
         position.click(cell);
     }
     show(controls.coins(), position);
-    controls.countField().setText(count);
+    // The sequence before the count: the answer line, which either change rewrites, then differs
+    // from the saved one in its count alone each time (a front end that shows the saved line
+    // already changes only that), never in the whole sequence.
     controls.sequenceField().setText(sequence);
+    controls.countField().setText(count);
     if (position.solved()) {
         controls.setAnswerLineSolvedColour(true);
         controls.showSolvedPictureOnTop();

@@ -223,6 +223,11 @@ class Session:
                         return window
         raise AssertionError("the main window is not on the accessibility bus")
 
+    def cell_target(self, cell):
+        """xdotool's mousemove arguments for the centre of a cell."""
+        x, y = FACTS.cell_centre(cell)
+        return ["--window", self.window, str(x), str(y)]
+
     def window_extents(self):
         """A call the game itself answers (extents are never cached)."""
         return self.main_window().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -314,6 +319,9 @@ class Player:
         subprocess.run(["xdotool", "mousemove", "--window", self.session.window, str(x), str(y),
                         "click", "1"], check=True)
 
+    def click_cell(self, cell):
+        subprocess.run(["xdotool", "mousemove", *self.session.cell_target(cell), "click", "1"], check=True)
+
     def press_action(self, name):
         """Presses a control through its accessible action, as a screen reader offers it."""
         for child in self.session.main_window():
@@ -342,6 +350,11 @@ class Step:
         self.told = set()  # the sentences that carried the step's phrases
 
 
+# The roles of the controls a Tab reaches, as Orca names them: on the window the answer line is a
+# text, on the page an entry.
+CONTROL_ROLES = ("push button", "entry", "text")
+
+
 def steps_tab_to(target, backwards=False):
     """Tab (or Shift+Tab) until Orca's focus is on the push button named target(player), or on one
     of the names it gives when that is a list."""
@@ -352,8 +365,12 @@ def steps_tab_to(target, backwards=False):
         for _ in range(40):
             before = player.session.log.focus
             player.key(key)
-            player.session.wait_for(lambda: player.session.log.focus != before,
-                                    f"Orca's focus to move from {before} on {key}")
+            # Orca may rest its focus for a moment on a part of the control the key left (a
+            # paragraph of the page's answer line) before it follows the key: the key is done
+            # when the focus is on another control.
+            player.session.wait_for(lambda: player.session.log.focus != before
+                                    and (player.session.log.focus or ("",))[0] in CONTROL_ROLES,
+                                    f"Orca's focus to move from {before} to a control on {key}")
             names = target(player)
             if player.session.log.focus in [("push button", name) for name in
                                             ([names] if isinstance(names, str) else names)]:
@@ -398,18 +415,56 @@ def mouse_press(cell):
                 lambda p: after_press(p, cell), Player.on_window)
 
 
-def quick_mouse_presses(first, second):
-    """Two coins clicked one straight after the other, the second before Orca has told the first:
-    on a busy machine Orca tells a press late, and a player clicks on meanwhile. Each press is
-    told; the window's title, where each press parks the focus, may be said twice."""
+def burst(cells, pause, focus):
+    """Coins clicked one after the other, pause seconds apart (none: as fast as X takes them),
+    faster than Orca speaks: whatever Orca tells of the presses between, it ends on the truth. The
+    last thing it says is the answer line and count after the last press (or the win), and
+    nothing older (an earlier press's sentence, a coin's name) comes after it; the step after
+    may not say any of them either."""
 
     def act(player):
-        for cell in (first, second):
-            player.click(FACTS.cell_centre(cell))
+        chain = []
+        for number, cell in enumerate(cells):
+            if number and pause:
+                chain += ["sleep", str(pause)]
+            chain += ["mousemove", *player.session.cell_target(cell), "click", "1"]
             player.press_cell(cell)
+        subprocess.run(["xdotool", *chain], check=True)
 
-    return Step(f"click cells {first} and {second} at once", act, lambda p: told_after(p, [first, second]),
-                Player.on_window, may_repeat=lambda p: [p.words["caption"]])
+    def expected(player):
+        sentences = told_after(player, cells)
+        step.final = sentences[-1]
+        step.stale = sentences[:-1]
+        return [sentences[-1]]
+
+    how = f"{pause * 1000:.0f} ms apart" if pause else "with no pause"
+    step = Step(f"click {len(cells)} coins {how} ({', '.join(map(str, cells))})", act, expected, focus,
+                may_repeat=lambda p: [p.words["caption"]])
+    step.burst = True
+    step.settle = True  # ends once Orca has taken every event the presses queued
+    return step
+
+
+def paced_presses(cells, focus):
+    """Coins clicked one at a time, each once Orca has told the one before: every press is told.
+    Prints how long Orca took from each click to its sentence, the pace a player can keep up."""
+
+    def act(player):
+        log = player.session.log
+        sentences = told_after(player, cells)
+        step.gaps = []
+        for cell, sentence in zip(cells, sentences):
+            start = len(log.utterances)
+            clicked = time.monotonic()
+            player.click_cell(cell)
+            player.press_cell(cell)
+            player.session.wait_for(lambda: player.session.spoken_since(start, sentence), f"Orca to say '{sentence}'")
+            step.gaps.append(time.monotonic() - clicked)
+        step.what += f": each told {min(step.gaps):.2f} to {max(step.gaps):.2f} s after its click"
+
+    step = Step(f"click {len(cells)} coins, each once the one before is told", act,
+                lambda p: told_after(p, cells), focus, may_repeat=lambda p: [p.words["caption"]])
+    return step
 
 
 def presses_that_do_not_win(count):
@@ -507,7 +562,23 @@ def instructions_steps(by_mouse):
     ]
 
 
-MOUSE_RUN = presses_that_do_not_win(24)  # played from the start position, after Reset
+BURSTS = ((2, 0.0), (5, 0.0), (8, 0.0), (5, 0.1))  # presses and the pause between them
+PACED = 5
+
+
+def bursts(cells, focus):
+    """The bursts of BURSTS, then PACED presses at Orca's pace, from the cells given in turn; each
+    leaves Orca's focus on focus(player), or anywhere when focus is None."""
+    steps, start = [], 0
+    for count, pause in BURSTS:
+        steps.append(burst(cells[start:start + count], pause, focus))
+        start += count
+    steps.append(paced_presses(cells[start:start + PACED], focus))
+    return steps
+
+
+# Played from the start position, after Reset.
+MOUSE_RUN = presses_that_do_not_win(sum(count for count, _ in BURSTS) + PACED)
 
 # Orca's commands (read title, read status bar) are one key pressed once or twice; two of them
 # are kept apart by another key, so that Orca does not count them as one double press.
@@ -540,8 +611,8 @@ STEPS = [
     flag_step(TURKISH, by_mouse=True),
     flag_step(ENGLISH, by_mouse=True),
     reset_step(by_mouse=True),
-    # 24 presses by mouse, two at a time, each told.
-    *[quick_mouse_presses(*MOUSE_RUN[n:n + 2]) for n in range(0, len(MOUSE_RUN), 2)],
+    # Presses by mouse faster than Orca speaks, then at its pace.
+    *bursts(MOUSE_RUN, Player.on_window),
     *instructions_steps(by_mouse=True),
     read_status_bar(),
 ]
@@ -564,6 +635,13 @@ def check(step, utterances, previous):
                        and not any(phrase in text for phrase in step.phrases)})
         if late:
             step.problems.append(f"told again after the step before: {late}")
+        if getattr(previous, "burst", False):
+            stale = sorted({text for text in sentences for older in previous.stale if older in text})
+            if stale:
+                step.problems.append(f"told late, after the step before had told its last press: {stale}")
+    if getattr(step, "burst", False) and sentences and step.final not in sentences[-1]:
+        after = sentences[max((n for n, text in enumerate(sentences) if step.final in text), default=-1) + 1:]
+        step.problems.append(f"the last press's sentence is not the last thing said; after it: {after}")
 
 
 def orca_turn(seconds=400):
@@ -610,6 +688,10 @@ def play(make_session, steps, program, review=None, focus_stays=True):
                 if want_focus:
                     session.wait_for(lambda: log.focus == want_focus,
                                      f"Orca's focus on {want_focus} (it is on {log.focus})")
+                if getattr(step, "settle", False):
+                    session.wait_for(lambda: log.queued <= 0, "Orca to take every event queued")
+                if getattr(step, "verify", None):
+                    step.verify(player)  # raises AssertionError naming what is wrong
             except AssertionError as error:
                 step.problems.append(str(error))
             step.end = len(log.utterances)
@@ -643,7 +725,9 @@ def play(make_session, steps, program, review=None, focus_stays=True):
 
 
 def review(step, heard):
-    if step.floods:
+    # Clicks faster than Orca speaks flood its queue whatever the window does (each press hides
+    # and shows a coin); a burst is checked for what it must still do then: end on the truth.
+    if step.floods and not getattr(step, "burst", False):
         step.problems.append(f"Orca's queue flooded ({step.queue_peak} events waited): it drops notifications then")
 
 

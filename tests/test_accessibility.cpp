@@ -55,10 +55,13 @@ protected:
 
 // Plays a short script of what a player does: "c5" clicks cell 5, "k5" presses it with Space
 // from the keyboard, "win" clicks the solving cells, "tr"/"en" click a flag, "reset" clicks Reset,
-// "F2" presses the board key where the focus is (which it must leave there).
+// "F2" presses the board key where the focus is (which it must leave there), "pause" is the player
+// pausing long enough for the next press to be told at once (TAnnouncer::kQuickMs).
 void play(const QString& script) {
     for (const QString& action : script.split(u' ', Qt::SkipEmptyParts)) {
-        if (action == QLatin1String("F2")) {
+        if (action == QLatin1String("pause")) {
+            QTest::qWait(TAnnouncer::kQuickMs);
+        } else if (action == QLatin1String("F2")) {
             // After a press by keyboard the pressed coin has hidden, and no control has the focus.
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus ? focus : Form1, Qt::Key_F2);
@@ -184,7 +187,10 @@ private slots:
     }
 
     // What the announcer says after each press, Reset and flag: what a sighted player reads off
-    // the window then. Each is said once (the announcer is shown once per announcement).
+    // the window then. Each is said once (the announcer is shown once per announcement), except
+    // that of presses quicker than TAnnouncer::kQuickMs apart (a script plays at once) only the
+    // first and, once they stop, the last are said; a flag or the board key then is newer than
+    // the press waiting, which is not said.
     void pressesResetAndFlagsAreAnnounced_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("announcement");
@@ -201,13 +207,13 @@ private slots:
         QTest::newRow("a key press") << "k2" << told(en, "1:2", 6) << 1;
         QTest::newRow("two presses") << "k2 c4" << told(en, "2:2,4", 7) << 2;
         QTest::newRow("in Turkish") << "tr c5" << told(tr, "1:5", 8) << 2;
-        QTest::newRow("the win") << "win" << told(en, "7:2,4,7,10,11,12,13", 0) << 7;
-        QTest::newRow("the win in Turkish") << "tr win" << told(tr, "7:2,4,7,10,11,12,13", 0) << 8;
+        QTest::newRow("the win") << "win" << told(en, "7:2,4,7,10,11,12,13", 0) << 2;
+        QTest::newRow("the win in Turkish") << "tr win" << told(tr, "7:2,4,7,10,11,12,13", 0) << 3;
         QTest::newRow("a key press once solved is not told")
-            << "win k5" << told(en, "7:2,4,7,10,11,12,13", 0) << 7;
+            << "win k5" << told(en, "7:2,4,7,10,11,12,13", 0) << 2;
         QTest::newRow("Reset after a click") << "c5 reset" << told(en, "0:", 9) << 2;
         QTest::newRow("Reset before any click") << "reset" << told(en, "", 9) << 1;
-        QTest::newRow("Reset once solved") << "win reset" << told(en, "0:", 9) << 8;
+        QTest::newRow("Reset once solved") << "win reset" << told(en, "0:", 9) << 2;
         // A flag tells the language now shown by the flag's own name.
         QTest::newRow("the Turkish flag") << "tr" << QString::fromUtf8("Türkçe") << 1;
         QTest::newRow("the flag shown already") << "tr tr" << QString::fromUtf8("Türkçe") << 2;
@@ -219,7 +225,7 @@ private slots:
             << "tr k5 F2" << QStringLiteral("Tura: 2, 4, 5, 7, 9, 14, 15, 16") << 3;
         QTest::newRow("the board key twice")
             << "c5 F2 F2" << QStringLiteral("Heads: 2, 4, 5, 7, 9, 14, 15, 16") << 3;
-        QTest::newRow("the board key once solved") << "win F2" << qText(texts::english.solved) << 8;
+        QTest::newRow("the board key once solved") << "win F2" << qText(texts::english.solved) << 2;
     }
     void pressesResetAndFlagsAreAnnounced() {
         QFETCH(QString, script);
@@ -227,6 +233,7 @@ private slots:
         QFETCH(int, announcements);
         ShowCounter counter(Form1->Announcer1);
         play(script);
+        QTRY_VERIFY(!Form1->Announcer1->pressWaiting());
         QCOMPARE(Form1->Announcer1->announcement(), announcement);
         QCOMPARE(counter.shown.size(), announcements);
         // Never in the player's way: it takes no focus and covers nothing.
@@ -243,21 +250,21 @@ private slots:
     }
 
     // A screen reader reads a notification's name when it comes to the "shown" event, which can be
-    // after the next presses: each of the last three sentences is still there, at its own
-    // notification, to be read.
+    // after the next presses (on a busy machine, even presses a pause apart): each of the last three
+    // sentences told is still there, at its own notification, to be read.
     void theLastSentencesWaitToBeRead_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("waiting");  // the last three sentences, oldest first
         const QString count = qText(texts::english.headsShown);
-        QTest::newRow("two presses") << "c5 k2"
+        QTest::newRow("two presses") << "c5 pause k2"
                                      << QStringList{QStringLiteral("1:5. ") + count.arg(8),
                                                     QStringLiteral("2:5,2. ") + count.arg(9)};
         QTest::newRow("three presses")
-            << "c5 k2 c4"
+            << "c5 pause k2 pause c4"
             << QStringList{QStringLiteral("1:5. ") + count.arg(8), QStringLiteral("2:5,2. ") + count.arg(9),
                            QStringLiteral("3:5,2,4. ") + count.arg(10)};
         QTest::newRow("a press, the board key, a flag and Reset")
-            << "c5 c4 F2 tr reset"
+            << "c5 pause c4 F2 tr reset"
             << QStringList{QStringLiteral("Heads: 1, 3, 5, 7, 8, 9, 12, 14, 15"), QString::fromUtf8("Türkçe"),
                            QStringLiteral("0:. ") + qText(texts::turkish.headsShown).arg(9)};
     }
@@ -266,6 +273,7 @@ private slots:
         QFETCH(QStringList, waiting);
         ShowCounter counter(Form1->Announcer1);
         play(script);
+        QTRY_VERIFY(!Form1->Announcer1->pressWaiting());
         const QList<QWidget*> last = counter.shown.mid(counter.shown.size() - waiting.size());
         QStringList names;
         for (QWidget* notification : last) {

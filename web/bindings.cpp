@@ -33,9 +33,9 @@ val element(const std::string& id) { return val::global("document").call<val>("g
 // answer line twice: converting a long line between the module's UTF-8 and JavaScript's strings
 // on every read and write would cost a pass over the line each time. So the field keeps a copy of
 // its text here, and hands the page only the part of a new text that differs from the old one (a
-// click appends to the sequence and changes the start of the answer line), spliced between the
-// unchanged ends of the page's own string: the control's splice(start, end, text) (page.js), which
-// for the answer line lays out again only the part of it that changed.
+// click appends to the sequence and changes the start of the answer line), through the text box's
+// own setRangeText(text, start, end, "end"), which page.js gives the hidden fields too. The caret
+// ends after the changed part: after a click, at the end of the line, where a new value leaves it.
 class DomTextField : public puzzle::TextField {
 public:
     // `onChange` runs before a setter returns, and only when the value really changed.
@@ -59,7 +59,8 @@ public:
         const std::size_t tail = asciiSuffix(text.substr(head), old.substr(head));
         const std::string middle(text.substr(head, text.size() - head - tail));
         const int shownLength = shown_["length"].as<int>();
-        control_.call<void>("splice", static_cast<int>(head), shownLength - static_cast<int>(tail), middle);
+        control_.call<void>("setRangeText", middle, static_cast<int>(head),
+                            shownLength - static_cast<int>(tail), std::string("end"));
         text_ = text;
         shown_ = control_["value"];
         if (onChange_) onChange_();

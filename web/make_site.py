@@ -352,6 +352,8 @@ def write_service_worker(source, site):
     to keep, not the game's."""
     files = sorted(str(p.relative_to(site)) for p in site.rglob("*")
                    if p.is_file() and p.name not in ("sw.js", "_headers") and not p.name.startswith("icon-"))
+    # The page itself the worker stores apart, by its folder's address, as the one it last fetched.
+    listed = [name for name in files if name != "index.html"]
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
@@ -362,8 +364,7 @@ def write_service_worker(source, site):
     paired = {name for pair in twins for name in pair}
     worker = (source / "web" / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("{{version}}", digest.hexdigest()[:16])
-    # The page is asked for by its folder's address as well as by name.
-    worker = worker.replace("{{files}}", json.dumps(["./"] + [f for f in files if f not in paired]))
+    worker = worker.replace("{{files}}", json.dumps([f for f in listed if f not in paired]))
     worker = worker.replace("{{twins}}", json.dumps(twins))
     worker = worker.replace("{{hashed_name}}", json.dumps(HASHED_NAME))
     (site / "sw.js").write_text(worker, encoding="utf-8")

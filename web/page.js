@@ -12,331 +12,23 @@ const byId = (id) => document.getElementById(id);
 // texts library and puzzle/).
 const { languages: texts, boardKey } = JSON.parse(byId('texts').textContent);
 // A hidden field of the game (the click count, the answer sequence): an element whose text the
-// page holds as its `value`, starting as its data-value; the rules change it by splice(start,
-// end, text), which costs what the change is long, not what the text is.
+// page holds as its `value`, starting as its data-value, and changes as a text box's, by
+// setRangeText(text, start, end), which costs what the change is long: a hidden <input> would
+// copy and check its whole value at each change.
 function holdText(element) {
     let text = element.dataset.value ?? '';
     Object.defineProperty(element, 'value', {
         get: () => text,
         set: (value) => { text = String(value); },
     });
-    element.splice = (start, end, middle) => { text = text.slice(0, start) + middle + text.slice(end); };
-}
-
-// The answer line: an editable text of any length that a click changes at its two ends (the count
-// at the start, the cells appended at the end). Chromium lays out a text field whole whenever its
-// value changes, which would make a click's cost grow with the game; so the answer line is an
-// editable element (role textbox) whose text is held in blocks of about CHUNK characters, each
-// starting where a line of the one wrapped paragraph starts anyway, and each an inline box of the
-// line's width (style.css), so that a screen reader reads one text. A click then lays out only
-// its first and last block, which are kept to about EDGE characters: the count's first lines,
-// and the newest cells, whose older lines join the block before. The element's `value` is the text without any block boundaries: what
-// the rules read and write, what Copy and the saved game take, and what a copied selection holds.
-const CHUNK = 8000;
-// A line feed that ends the text shows no empty line after it unless another follows, which the
-// browser adds when the player types one there: that one is not the player's text.
-const withoutPlaceholder = (text) => (text.endsWith('\n') ? text.slice(0, -1) : text);
-const withPlaceholder = (text) => (text.endsWith('\n') ? `${text}\n` : text);
-const EDGE = 200;
-class AnswerLine {
-    constructor(element) {
-        this.element = element;
-        this.text = '';
-        // One range for every measurement: each live range costs every later change of the page.
-        this.range = document.createRange();
-        // Each block with the place its last line ends ({ height, right } in its own pixels) when
-        // its end was made a block boundary; a block whose last line still ends there may keep it.
-        this.ends = new WeakMap();
-        this.changed = Infinity;  // the first block changed since the boundaries were checked
-        Object.defineProperty(element, 'value', {
-            get: () => this.text,
-            set: (text) => { this.replace(0, this.text.length, String(text)); },
-        });
-        element.splice = (start, end, middle) => this.replace(start, end, middle);
-        element.addEventListener('beforeinput', (event) => this.crossBoundary(event));
-        element.addEventListener('input', () => this.read());
-        for (const type of ['copy', 'cut']) element.addEventListener(type, (event) => this.copySelection(event));
-        element.addEventListener('dragstart', (event) => {
-            const text = this.selected();
-            if (text !== null) event.dataTransfer.setData('text/plain', text);
-        });
-        // A new width, zoom or font moves every line end.
-        new ResizeObserver(() => this.rebreak(0)).observe(element, { box: 'device-pixel-content-box' });
-        document.fonts.addEventListener('loadingdone', () => this.rebreak(0));
-    }
-
-    blocks() { return this.element.children; }
-
-    // Replaces text[start, end) with `middle`, changing only the blocks that hold that part.
-    replace(start, end, middle) {
-        const whole = start === 0 && end === this.text.length;
-        this.text = this.text.slice(0, start) + middle + this.text.slice(end);
-        const blocks = this.blocks();
-        if (whole || blocks.length === 0) {
-            // settle() splits it into blocks.
-            this.element.replaceChildren(...(this.text ? [this.block(withPlaceholder(this.text))] : []));
-            this.changed = Infinity;
-            return;
-        }
-        // The block holding `start` (the one before when it lies on a boundary, unless that is the
-        // first), and the block holding `end`.
-        let first = 0, offset = 0;
-        while (first < blocks.length - 1 && offset + blocks[first].firstChild.length < start) {
-            offset += blocks[first].firstChild.length;
-            ++first;
-        }
-        let last = first, lastOffset = offset;
-        while (last < blocks.length - 1 && lastOffset + blocks[last].firstChild.length < end) {
-            lastOffset += blocks[last].firstChild.length;
-            ++last;
-        }
-        const node = blocks[first].firstChild;
-        if (last > first) {
-            // Across blocks (a player's edit, a new game): the blocks between become one.
-            let joined = '';
-            for (let merged = first + 1; merged <= last; ++merged) joined += blocks[merged].firstChild.data;
-            for (let merged = first + 1; merged <= last; ++merged) blocks[first + 1].remove();
-            node.appendData(joined);
-        }
-        node.replaceData(start - offset, end - start, middle);
-        if (node.length === 0) blocks[first].remove();
-        this.changed = Math.min(this.changed, first);
-    }
-
-    block(text) {
-        const block = document.createElement('div');
-        block.textContent = text;
-        return block;
-    }
-
-    // Where the last line of a block ends, in its own pixels.
-    lastLineEnd(block) {
-        const node = block.firstChild;
-        this.range.setStart(node, node.length - 1);
-        this.range.setEnd(node, node.length);
-        const box = block.getBoundingClientRect();
-        const end = this.range.getBoundingClientRect();
-        this.range.collapse();
-        return { height: box.height, right: end.right - box.left };
-    }
-
-    // After a change, before the frame: a changed block that is not the last keeps its boundary
-    // only if its last line still ends where it did; otherwise every line end from it on is laid
-    // out again. A last block grown past EDGE gives all but its last line to the block before (or
-    // to a new block, when that one is the first or has CHUNK characters).
-    settle() {
-        const blocks = this.blocks();
-        const changed = this.changed;
-        this.changed = Infinity;
-        if (changed < blocks.length - 1) {
-            const block = blocks[changed];
-            const was = this.ends.get(block);
-            const now = this.lastLineEnd(block);
-            if (!was || Math.abs(was.height - now.height) > 0.01 || Math.abs(was.right - now.right) > 0.01) {
-                this.rebreak(changed);
-                return;
-            }
-        }
-        const last = blocks[blocks.length - 1];
-        if (!last) return;
-        const node = last.firstChild;
-        if (node.length > 2 * CHUNK) {
-            this.rebreak(blocks.length - 1);
-        } else if (node.length > EDGE) {
-            const start = this.lastLineStart(node, 0, node.length - 1);
-            if (start <= 0) return;
-            const before = blocks.length > 2 ? blocks[blocks.length - 2] : null;
-            if (before && before.firstChild.length + start <= CHUNK) {
-                before.firstChild.appendData(node.data.slice(0, start));
-                node.deleteData(0, start);
-                this.ends.set(before, this.lastLineEnd(before));
-            } else {
-                this.splitAt(last, [start]);
-            }
-        }
-    }
-
-    // The first character of the line that holds character `at` of `node`, searched from `from`
-    // on; the line start must not follow a line feed (a block ending in one would add a line).
-    lastLineStart(node, from, at) {
-        const top = (index) => {
-            this.range.setStart(node, index);
-            this.range.setEnd(node, index + 1);
-            return this.range.getBoundingClientRect().top;
-        };
-        if (node.data[at] === '\n') return -1;
-        let low = Math.max(from, node.data.lastIndexOf('\n', at) + 1), high = at;
-        const line = top(at);
-        // The first index of [low, high] on the line of `at` (tops grow with the line).
-        while (low < high) {
-            const middle = (low + high) >> 1;
-            if (top(middle) >= line - 0.5) high = middle; else low = middle + 1;
-        }
-        this.range.collapse();
-        const inPair = /[\udc00-\udfff]/.test(node.data[low]);
-        return low > from && node.data[low - 1] !== '\n' && !inPair ? low : -1;
-    }
-
-    // Splits a block's text at the offsets given (ascending), each the start of one of its lines.
-    splitAt(block, offsets) {
-        const pieces = [];
-        let node = block.firstChild;
-        for (let index = offsets.length - 1; index >= 0; --index) pieces.unshift(node.splitText(offsets[index]));
-        const blocks = pieces.map((piece) => {
-            const next = document.createElement('div');
-            next.append(piece);
-            return next;
-        });
-        block.after(...blocks);
-        // Each boundary's place, measured once the blocks are laid out.
-        for (const done of [block, ...blocks.slice(0, -1)]) this.ends.set(done, this.lastLineEnd(done));
-    }
-
-    // Lays out the line ends again from block `from` on: its text and the rest become blocks of
-    // about CHUNK characters (EDGE for the first, its last line for the last), each ending where
-    // one of its lines ends. Each is found in a window of the text a little longer than the
-    // block: a line starts where it does in the whole paragraph whatever comes after it, so no
-    // layout is of more than a window, however long the text (a paste of megabytes). The
-    // selection is kept.
-    rebreak(from) {
-        const blocks = this.blocks();
-        this.changed = Infinity;
-        if (from >= blocks.length) return;
-        const selection = getSelection();
-        const kept = this.element.contains(selection.focusNode)
-            ? [this.offsetOf(selection.anchorNode, selection.anchorOffset), this.offsetOf(selection.focusNode, selection.focusOffset)]
-            : null;
-        let text = '';
-        for (let index = from; index < blocks.length; ++index) text += blocks[index].firstChild.data;
-        while (blocks.length > from + 1) blocks[from + 1].remove();
-        let block = blocks[from];
-        let size = from === 0 ? EDGE : CHUNK;
-        while (text.length > size + EDGE) {
-            block.firstChild.data = text.slice(0, size + 2 * EDGE);
-            const start = this.lastLineStart(block.firstChild, 0, size);
-            if (start <= 0) {
-                size += CHUNK;
-                continue;
-            }
-            block.firstChild.data = text.slice(0, start);
-            this.ends.set(block, this.lastLineEnd(block));
-            text = text.slice(start);
-            const next = document.createElement('div');
-            next.append(text.slice(0, 1));
-            block.after(next);
-            block = next;
-            size = CHUNK;
-        }
-        block.firstChild.data = text;
-        // And the newest cells: the last line.
-        const newest = text.length > EDGE ? this.lastLineStart(block.firstChild, 0, text.length - 1) : -1;
-        if (newest > 0) this.splitAt(block, [newest]);
-        if (kept && !kept.includes(null)) selection.setBaseAndExtent(...this.pointAt(kept[0]), ...this.pointAt(kept[1]));
-    }
-
-    // A caret at the start of a block is also at the end of the block before, as at any line end
-    // of a paragraph; a deletion there must take the character before (or after) it, not the
-    // boundary, which the browser would take for a paragraph's end. So the caret goes to the side
-    // of the boundary where the character to delete is.
-    crossBoundary(event) {
-        const selection = getSelection();
-        const node = selection.focusNode;
-        if (!selection.isCollapsed || node?.nodeType !== Node.TEXT_NODE || node.parentNode.parentNode !== this.element) return;
-        const block = node.parentNode;
-        if (/^delete.*Backward$/.test(event.inputType) && selection.focusOffset === 0 && block.previousElementSibling) {
-            const before = block.previousElementSibling.firstChild;
-            selection.collapse(before, before.length);
-        } else if (/^delete.*Forward$/.test(event.inputType) && selection.focusOffset === node.length
-            && block.nextElementSibling) {
-            selection.collapse(block.nextElementSibling.firstChild, 0);
-        }
-    }
-
-    // The player's edit: the text is read back from the blocks; anything but a block holding one
-    // text (a line break the browser inserted, blocks merged or emptied) is made blocks again.
-    read() {
-        const blocks = [...this.element.childNodes];
-        const plain = blocks.every((block) => block.nodeName === 'DIV' && block.childNodes.length === 1
-            && block.firstChild.nodeType === Node.TEXT_NODE && block.firstChild.length > 0);
-        if (plain) {
-            this.text = withoutPlaceholder(blocks.map((block) => block.firstChild.data).join(''));
-            // The block edited is the one the caret is in.
-            const edited = blocks.findIndex((block) => block.contains(getSelection().focusNode));
-            this.changed = Math.max(0, edited);
-            this.settle();
-            return;
-        }
-        const caret = this.offsetOf(getSelection().focusNode, getSelection().focusOffset);
-        this.text = withoutPlaceholder(this.textOf(this.element));
-        this.element.replaceChildren(...(this.text ? [this.block(withPlaceholder(this.text))] : []));
-        this.rebreak(0);
-        if (caret !== null && this.element.contains(document.activeElement)) getSelection().collapse(...this.pointAt(caret));
-    }
-
-    // An element's text as the player sees it: a line break is a line feed, a block boundary
-    // nothing.
-    textOf(node) {
-        if (node.nodeType === Node.TEXT_NODE) return node.data;
-        if (node.nodeName === 'BR') return node === node.parentNode.lastChild && node.parentNode !== this.element ? '' : '\n';
-        return [...node.childNodes].map((child) => this.textOf(child)).join('');
-    }
-
-    // The place in the text of a point in the element (null if outside it).
-    offsetOf(container, offset) {
-        if (!container || !this.element.contains(container)) return null;
-        if (container.nodeType === Node.TEXT_NODE && container.parentNode.parentNode === this.element
-            && container.parentNode.childNodes.length === 1) {
-            let at = offset;
-            for (let block = container.parentNode.previousElementSibling; block; block = block.previousElementSibling)
-                at += block.textContent.length;
-            return at;
-        }
-        const range = document.createRange();
-        range.selectNodeContents(this.element);
-        range.setEnd(container, offset);
-        return this.textOf(range.cloneContents()).length;
-    }
-
-    // The point in the blocks of a place in the text.
-    pointAt(at) {
-        const blocks = this.blocks();
-        for (const block of blocks) {
-            if (at <= block.firstChild.length) return [block.firstChild, at];
-            at -= block.firstChild.length;
-        }
-        return [this.element, blocks.length];
-    }
-
-    // The text of the selection in the answer line, or null if it is not in it.
-    selected() {
-        const selection = getSelection();
-        if (selection.rangeCount === 0 || selection.isCollapsed) return null;
-        const range = selection.getRangeAt(0);
-        const start = this.offsetOf(range.startContainer, range.startOffset);
-        const end = this.offsetOf(range.endContainer, range.endOffset);
-        return start === null || end === null ? null : this.text.slice(start, end);
-    }
-
-    copySelection(event) {
-        const text = this.selected();
-        if (text === null) return;
-        event.clipboardData.setData('text/plain', text);
-        event.preventDefault();
-        if (event.type === 'cut') document.execCommand('delete');
-    }
-
-    selectAll() {
-        this.element.focus();
-        getSelection().selectAllChildren(this.element);
-    }
+    element.setRangeText = (middle, start, end) => { text = text.slice(0, start) + middle + text.slice(end); };
 }
 
 const board = byId('Board');
 const panel = byId('Panel1');
+// The answer line: the browser's own text box, which the rules change through setRangeText alone
+// (web/bindings.cpp), so that its undo, input methods, selection and caret stay the browser's.
 const memo = byId('Memo1');
-const answerLine = new AnswerLine(memo);
-// The label of a text box puts the focus in it.
-byId('Label3').addEventListener('click', () => memo.focus());
 const announce = byId('Announce');
 const message = byId('Message');
 const copy = byId('Copy');
@@ -347,6 +39,31 @@ const shownLanguage = () => (document.documentElement.lang in texts
     ? document.documentElement.lang : Object.keys(texts)[0]);
 const language = () => texts[shownLanguage()];
 const pageText = (key) => language()[key];
+// Cells tapped before the rules have loaded, played in order once they have.
+const waiting = [];
+
+// Until the game has started, an error anywhere in the page's script (an engine that lacks or
+// refuses something the page asks of it) shows the failure message rather than a dead board; the
+// script stopped part-way, so trying again loads the page afresh. A failed fetch of the rules
+// tries the fetch again.
+let started = false;
+let halted = false;
+function failedToStart(error) {
+    if (started || halted) return;
+    halted = true;
+    console.error(error);
+    if (!message.dataset.key) fail('loadFailed');
+}
+addEventListener('error', (event) => failedToStart(event.error));
+addEventListener('unhandledrejection', (event) => failedToStart(event.reason));
+retry.addEventListener('click', () => {
+    if (halted) {
+        location.reload();
+        return;
+    }
+    unfail();
+    startGame();
+});
 
 // Has a screen reader say a sentence once, through the polite live region, without moving the
 // focus. A new element each time, so that the same sentence said again is heard again.
@@ -359,25 +76,34 @@ function say(sentence) {
 // comes back when the dialog closes.
 const hush = () => announce.replaceChildren();
 
+// Shows a control's new text in the text it has: a screen reader holding the control, or its
+// text, keeps them, with the new words (a new text node would be a new object to it, and Orca
+// fails on the old one it still holds, saying nothing of a control it reaches next). A text that
+// is already shown is left alone.
+function setText(element, text) {
+    if (element.textContent === text) return;
+    const only = element.childNodes.length === 1 ? element.firstChild : null;
+    if (only?.nodeType === Node.TEXT_NODE) only.data = text;
+    else element.textContent = text;
+}
+
 // The page's own texts follow the language shown: the copy button, and a failure message.
 function showPageTexts() {
     const confirming = copy.dataset.state;
-    copy.textContent = pageText(confirming ?? 'copy');
+    setText(copy, pageText(confirming ?? 'copy'));
     copy.setAttribute('aria-label', confirming ? pageText(confirming) : pageText('copyName'));
-    if (message.dataset.key) byId('MessageText').textContent = pageText(message.dataset.key);
-    retry.textContent = pageText('retry');
+    if (message.dataset.key) setText(byId('MessageText'), pageText(message.dataset.key));
+    setText(retry, pageText('retry'));
 }
 
-// Writes the five texts in the order the desktop's flag handlers do; a text that is already
-// shown is left alone.
+// Writes the five texts in the order the desktop's flag handlers do.
 function showLanguage(language) {
-    const set = (element, text) => { if (element.textContent !== text) element.textContent = text; };
-    set(byId('Label3'), language.answerLabel);
-    set(byId('BitBtn33'), language.reset);
-    set(byId('BitBtn34'), language.instructions);
+    setText(byId('Label3'), language.answerLabel);
+    setText(byId('BitBtn33'), language.reset);
+    setText(byId('BitBtn34'), language.instructions);
     if (document.title !== language.caption) document.title = language.caption;
-    set(byId('Caption'), language.caption);
-    set(byId('StatusBar1'), language.pageCredit);
+    setText(byId('Caption'), language.caption);
+    setText(byId('StatusBar1'), language.pageCredit);
     document.documentElement.lang = language.code;
     // Never shown: each coin tells a screen reader its cell and face in the language shown.
     language.coinNames.forEach((name, index) => byId(`BitBtn${index + 1}`).setAttribute('aria-label', name));
@@ -392,20 +118,44 @@ for (const flag of document.querySelectorAll('.flag')) {
     });
 }
 
-// A modal dialog makes the rest of the page inert, as the disabled main window is; closing only
-// hides it, so its text keeps the player's edits.
+// An open dialog makes the rest of the page inert, as the disabled main window is; closing only
+// hides it, so its text keeps the player's edits, and gives the focus back to Instructions.
+// The rest turns inert a frame after the dialog's text has taken the focus: Firefox drops an
+// inert page from its accessibility tree, and Orca, seeing the focused button go with it, would
+// follow the focus into the dialog without a word; once the focus is in the dialog the page may
+// go. So the dialog is shown without showModal (which makes the page inert at once), and does
+// what a modal one does by itself: Escape closes it, and the page under it takes no input.
+const mainWindow = byId('Window');
+function openDialog(dialog) {
+    for (const other of document.querySelectorAll('dialog')) if (other !== dialog) other.close();
+    dialog.show();
+    dialog.querySelector('textarea').focus();
+    requestAnimationFrame(() => setTimeout(() => { mainWindow.inert = dialog.open; }));
+}
 // The caption names the language; each language's dialog is named as its desktop window.
 byId('BitBtn34').addEventListener('click', (event) => {
     const caption = event.currentTarget.textContent;
     const shown = Object.values(texts).find((language) => language.instructions === caption);
     if (!shown) return;
-    const opened = byId(shown.instructionsWindow);
     hush();
-    for (const dialog of document.querySelectorAll('dialog')) if (dialog !== opened) dialog.close();
-    opened.showModal();
+    openDialog(byId(shown.instructionsWindow));
 });
-for (const dialog of document.querySelectorAll('dialog'))
-    dialog.querySelector('.close').addEventListener('click', () => dialog.close());
+// The focus goes back to Instructions while the dialog is still open: closed first, the focus
+// would pass through the page itself, and Orca would then take Instructions for where it already
+// was, and say nothing.
+function closeDialog(dialog) {
+    mainWindow.inert = false;
+    byId('BitBtn34').focus();
+    dialog.close();
+}
+for (const dialog of document.querySelectorAll('dialog')) {
+    dialog.querySelector('.close').addEventListener('click', () => closeDialog(dialog));
+    dialog.addEventListener('keydown', (event) => {
+        if (event.key !== 'Escape' || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+        event.preventDefault();
+        closeDialog(dialog);
+    });
+}
 
 // A cell's button that is shown (one of its two always is).
 const shownCoin = (cell) => board.querySelector(`.coin[data-cell="${cell}"]:not([hidden])`);
@@ -441,10 +191,9 @@ document.addEventListener('keydown', (event) => {
     event.preventDefault();
     if (game) say(game.toldBoard(shownLanguage()));
 });
-// Cells tapped before the rules have loaded, played in order once they have.
-const waiting = [];
 
-function pressCoin(button) {
+// byPointer: pressed by a click or tap (the board's coins do not take the focus from a pointer).
+function pressCoin(button, byPointer) {
     const coin = byId(`BitBtn${button}`);
     const hadFocus = document.activeElement === coin;
     // A press on a solved board changes nothing, and is not told again.
@@ -454,33 +203,47 @@ function pressCoin(button) {
     // The pressed button is hidden now; its cell's other face takes the focus, so Space presses
     // the same cell again and Tab goes on from there.
     if (hadFocus && coin.hidden) shownCoin(coin.dataset.cell).focus();
-    afterMove();
+    afterMove(byPointer);
 }
+
+// After a press by pointer, what a screen reader is told waits until the pointer has been still
+// for POINTER_QUIET ms, and a newer press's sentence takes its place. Orca stops speaking and
+// drops what it was about to say when it sees a click, which it sees later than the page's
+// change: told at once, the sentence of the last of quick clicks was lost.
+const POINTER_QUIET = 250;
+let pointerSentence;
 
 // The newest cells stay in sight, and a screen reader is told what a sighted player reads off
 // the page: the answer line and how many coins show heads, or the win (also once the game has
 // loaded, where a screen reader said the page was loading).
-function afterMove() {
-    answerLine.settle();
+function afterMove(byPointer = false) {
     memo.scrollTop = memo.scrollHeight;
-    say(game.toldAfterMove(shownLanguage()));
-    coverBoard(!panel.hidden);
+    const sentence = game.toldAfterMove(shownLanguage());
+    clearTimeout(pointerSentence);
+    if (byPointer) pointerSentence = setTimeout(() => say(sentence), POINTER_QUIET);
+    else say(sentence);
+    coverBoard(!panel.hidden, byPointer);
     scheduleSave();
 }
 
 // While the solved picture is shown, the coins under it are neither tab stops nor in the
-// accessibility tree; a focus that was on one of them goes to the copy button, the player's next
-// step.
-function coverBoard(solved) {
+// accessibility tree; a focus that was on one of them, or a win by pointer, goes to the copy
+// button, the player's next step.
+function coverBoard(solved, byPointer) {
     const focusUnder = board.contains(document.activeElement) || document.activeElement === document.body;
     board.inert = solved;
-    if (solved && focusUnder) copy.focus();
+    if (solved && (focusUnder || byPointer)) copy.focus();
 }
 
+// A coin pressed with the pointer leaves the focus where it was, as a click on the window's coin
+// leaves it on the window: a screen reader then tells the press alone, not also the coin taking
+// the focus, whose name would come after the press's sentence and cut it short.
+board.addEventListener('mousedown', (event) => { if (event.target.closest('.coin')) event.preventDefault(); });
 for (const coin of document.querySelectorAll('.coin')) {
     const button = Number(coin.id.slice('BitBtn'.length));
-    coin.addEventListener('click', () => {
-        if (game) pressCoin(button);
+    coin.addEventListener('click', (event) => {
+        // A click from a key (Space, Enter) or from the page itself counts no presses (detail 0).
+        if (game) pressCoin(button, event.detail > 0);
         else if (!message.dataset.key) waiting.push(Number(coin.dataset.cell));
     });
 }
@@ -494,7 +257,8 @@ byId('BitBtn33').addEventListener('click', () => {
 // (a reload, a restore after the browser discarded it, history without its cache): the language,
 // the two hidden fields, which button of each cell is shown, the solved picture and the answer
 // line's colour, and the answer line as the player left it. The browser's own form memory cannot
-// refill the game's fields without the coins: none of them is a form control.
+// refill the game's fields without the coins: the hidden fields are no form controls, and the
+// answer line asks for none (index.html) and is cleared at each load.
 const SAVED_GAME = 'heads-tails-game';
 const fields = { count: byId('Edit2'), sequence: byId('Edit1') };
 for (const field of Object.values(fields)) holdText(field);
@@ -534,7 +298,7 @@ document.addEventListener('visibilitychange', () => { if (document.hidden) saveG
 // What a loaded page shows before anything is put back, whatever the browser refilled.
 function clearFields() {
     for (const field of document.querySelectorAll('textarea')) field.value = field.defaultValue;
-    for (const field of [memo, ...Object.values(fields)]) field.value = field.dataset.value ?? '';
+    for (const field of Object.values(fields)) field.value = field.dataset.value ?? '';
 }
 
 // The saved state if it has every field and a language the page has; undefined if there is none
@@ -578,7 +342,8 @@ function restoreGame() {
         const now = gameState();
         if (replayed && now.solved === state.solved && now.green === state.green
             && now.board.join() === state.board.join()) {
-            memo.value = state.answer;
+            // Shown at the start already, unless the rules rewrote it (a line the player edited).
+            if (memo.value !== state.answer) memo.value = state.answer;
             showLanguage(texts[state.language]);
         } else {
             if (replayed) game.resetClick();
@@ -598,7 +363,8 @@ copy.addEventListener('click', async () => {
     try {
         await navigator.clipboard.writeText(memo.value);
     } catch {
-        answerLine.selectAll();
+        memo.focus();
+        memo.select();
         state = 'copyFailed';
     }
     copy.dataset.state = state;
@@ -683,16 +449,12 @@ async function startGame() {
     board.removeAttribute('aria-busy');
     restoreGame();
     for (const cell of waiting.splice(0)) shownCoin(cell).click();
+    started = true;
     document.body.dataset.ready = '';
     const offline = () => loadSolvedPicture().catch(() => undefined).then(keepOffline);
     if (document.readyState === 'complete') offline();
     else addEventListener('load', offline, { once: true });
 }
-
-retry.addEventListener('click', () => {
-    unfail();
-    startGame();
-});
 
 clearFields();
 showSavedGame();

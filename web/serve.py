@@ -7,6 +7,9 @@ safety headers, a year for the files whose names hold their content's hash, and 
 service worker and its manifest revalidated on every visit). No folder is listed, and `_headers`
 itself is not served. Prints "port N" once it listens.
 
+An error response is not kept, as a static host does not keep it: a file missing now (a load
+that failed) is asked for again when the page tries again.
+
 With HT_CSP_REPORTS set, the policy also asks the browser to report each violation to the server,
 which prints it as one line, "csp-report JSON" (the page tests fail on any).
 
@@ -68,8 +71,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 headers.update(lines)
         return headers
 
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
     def end_headers(self):
         for name, value in self.site_headers().items():
+            if name == "Cache-Control" and self.status >= 400:
+                continue
             if name == "Content-Security-Policy" and os.environ.get("HT_CSP_REPORTS"):
                 value += f"; report-uri {REPORTS}"
             self.send_header(name, value)

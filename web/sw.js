@@ -12,6 +12,9 @@
 // web/make_site.py fills in the file lists, the form of a hashed name and a version that changes
 // with the files.
 const CACHE = 'heads-tails-{{version}}';
+// The page last fetched, of whichever version: what offline shows.
+const PAGE_CACHE = 'heads-tails-page';
+const PAGE = new URL('./', self.location).href;
 const FILES = {{files}};
 // [one-density name, two-density name] of each picture drawn at both.
 const TWINS = {{twins}};
@@ -28,6 +31,8 @@ self.addEventListener('install', (event) => {
     event.waitUntil(caches.open(CACHE)
         .then((cache) => cache.addAll(FILES.map((file) => (HASHED.test(file) ? file
             : new Request(file, { cache: 'no-cache' })))))
+        .then(() => caches.open(PAGE_CACHE))
+        .then((cache) => cache.add(new Request(PAGE, { cache: 'no-cache' })))
         .then(() => self.skipWaiting()));
 });
 
@@ -36,7 +41,7 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
     event.waitUntil(caches.keys()
         .then((keys) => {
-            const older = keys.filter((key) => key.startsWith('heads-tails-') && key !== CACHE);
+            const older = keys.filter((key) => key.startsWith('heads-tails-') && key !== CACHE && key !== PAGE_CACHE);
             return Promise.all(older.slice(0, -1).map((key) => caches.delete(key)));
         })
         .then(() => self.clients.claim()));
@@ -54,10 +59,12 @@ self.addEventListener('message', (event) => {
 });
 
 // The network's page, stored for offline use; the stored one if the network fails or is slow.
+// Asked afresh even on Back and Forward, which would take the browser's cached copy unasked: the
+// page of any load is the newest the network has.
 async function documentFirst(event) {
-    const cache = await caches.open(CACHE);
-    const network = fetch(event.request).then(async (response) => {
-        if (response.ok) await cache.put(new URL('./', self.location).href, response.clone());
+    const cache = await caches.open(PAGE_CACHE);
+    const network = fetch(event.request.url, { cache: 'no-cache' }).then(async (response) => {
+        if (response.ok) await cache.put(PAGE, response.clone());
         return response;
     });
     event.waitUntil(network.catch(() => undefined));
@@ -67,9 +74,7 @@ async function documentFirst(event) {
         slow.then(() => ({ slow: true }))]);
     clearTimeout(timer);
     if (first.response) return first.response;
-    const stored = await caches.match(new URL('./', self.location).href);
-    if (stored) return stored;
-    return network;
+    return (await cache.match(PAGE)) ?? network;
 }
 
 // A file with a hash in its name never changes: from any version's store, else fetched and

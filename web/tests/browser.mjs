@@ -41,9 +41,13 @@ export const unhashed = (name) => name.replace(/\.[0-9a-f]{8,64}(?=\.\w+(\W|$))/
 const reports = [];
 export const takeReports = () => reports.splice(0);
 
-// Serves `site` on a port the system picks; resolves to { url, stop }.
-export function serve(site) {
-    const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, '0'],
+// The servers still running, which a test file's `after` stops, so that a test that failed
+// before stopping its own does not keep the run from ending.
+const running = new Set();
+
+// Serves `site` on `port` (0: one the system picks); resolves to { url, stop }.
+export function serve(site, port = 0) {
+    const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, String(port)],
         { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, HT_CSP_REPORTS: '1' } });
     let lines = '';
     server.stdout.on('data', (chunk) => {
@@ -55,9 +59,11 @@ export function serve(site) {
     });
     // Resolves once the server has ended, so its port is closed.
     const stop = () => new Promise((done) => {
+        running.delete(stop);
         if (server.exitCode !== null || server.signalCode !== null) done();
         else { server.once('exit', done); server.kill(); }
     });
+    running.add(stop);
     return within(new Promise((resolve, reject) => {
         let output = '';
         server.stdout.on('data', (chunk) => {
@@ -161,6 +167,7 @@ export function startForTests(site) {
         const reported = takeReports();
         await engine?.close();
         await server?.stop();
+        await Promise.all([...running].map((stop) => stop()));
         if (reported.length) throw new Error(`content security policy violations:\n${reported.join('\n')}`);
     });
 }

@@ -17,7 +17,7 @@ assert.ok(site, 'HT_SITE must name the built site');
 const UNTIMED = ['uses-text-compression', 'render-blocking-resources', 'modern-image-formats',
     'uses-optimized-images', 'unminified-css', 'unused-css-rules', 'font-display',
     'unsized-images', 'total-byte-weight', 'dom-size', 'duplicated-javascript',
-    'uses-passive-event-listeners', 'no-document-write', 'viewport'];
+    'uses-passive-event-listeners', 'no-document-write', 'viewport', 'uses-long-cache-ttl'];
 
 startForTests(site);
 

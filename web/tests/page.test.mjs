@@ -6,7 +6,7 @@
 // the desktop's texts library.
 // Catches a page that plays, reads, lays out or loads differently from the desktop game.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -218,7 +218,7 @@ describe('coin clicks', () => {
     }
 
     test('the solving clicks turn the line green, lay the picture over the coins, end the game',
-        { known: { webkit: 'with nothing focused, a key typed goes into the answer line' } }, async () => {
+        async () => {
             const page = await open();
             for (const cell of SOLUTION) await clickCell(page, cell);
             const line = `${SOLUTION.length}:${SOLUTION.join(',')}`;
@@ -280,8 +280,7 @@ describe('coin clicks', () => {
             await page.close();
         });
 
-    test('the answer line takes typing, a new line and deleting as a text box does',
-        { known: { firefox: 'the answer line drops Enter at its end' } }, async () => {
+    test('the answer line takes typing, a new line and deleting as a text box does', async () => {
         const page = await open();
         await page.focus('#Memo1');
         await page.keyboard.type('ab');
@@ -322,10 +321,7 @@ describe('coin clicks', () => {
         await page.close();
     });
 
-    // A long answer line is held in blocks (page.js) so that a click lays out only the ones it
-    // changes; the player still sees, selects, copies and edits one wrapped text.
-    test('a long answer line wraps, copies, edits and comes back as one text',
-        { known: { webkit: 'the answer line breaks its lines early where its blocks end' } }, async () => {
+    test('a long answer line copies whole, is read as one text, and comes back edited after a reload', async () => {
         const { context, page } = await pageWithClipboard();
         const cells = NEVER_SOLVING;
         const clicks = Array.from({ length: 2500 }, (_, i) => cells[(i * 7) % cells.length]);
@@ -343,51 +339,7 @@ describe('coin clicks', () => {
                 + `${JSON.stringify(read.slice(at - 10, at + 10))}, not ${JSON.stringify(text.slice(at - 10, at + 10))}`);
         };
         await sameText(line);
-        assert.ok(await page.$eval('#Memo1', (m) => m.children.length) > 2, 'the line is held in several blocks');
-
-        // Where each line of the answer line starts, in characters, beside the same text laid out
-        // as one paragraph in a box of the answer line's computed style.
-        const lines = () => page.evaluate(() => {
-            const memo = document.getElementById('Memo1');
-            const starts = (element) => {
-                const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
-                const range = document.createRange();
-                const result = [];
-                let offset = 0;
-                let top = -Infinity;
-                for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-                    for (let i = 0; i < node.length; ++i) {
-                        range.setStart(node, i);
-                        range.setEnd(node, i + 1);
-                        const at = range.getBoundingClientRect().top;
-                        if (at > top + 1) result.push(offset + i);
-                        top = Math.max(top, at);
-                    }
-                    offset += node.length;
-                }
-                return result;
-            };
-            const plain = document.createElement('div');
-            const style = getComputedStyle(memo);
-            for (const name of style) plain.style.setProperty(name, style.getPropertyValue(name));
-            Object.assign(plain.style, { position: 'absolute', left: '0', top: '0' });
-            plain.textContent = memo.value;
-            document.body.append(plain);
-            const result = { shown: starts(memo), paragraph: starts(plain) };
-            plain.remove();
-            return result;
-        });
-        const sameLines = async (what) => {
-            const { shown, paragraph } = await lines();
-            assert.ok(paragraph.length > 20, `${what}: ${paragraph.length} lines`);
-            assert.deepEqual(shown, paragraph, `${what}: the lines start where one paragraph's do`);
-        };
-        // A new width or font is taken once it has been laid out: after the fonts and two frames.
-        const settled = () => page.evaluate(() => document.fonts.ready.then(() => new Promise((done) =>
-            requestAnimationFrame(() => requestAnimationFrame(done)))));
-        await settled();
-        await sameLines('at 800 × 600');
-        // A screen reader is given the text alone, no line break between blocks.
+        // A screen reader is given the whole text.
         if (TREE) {
             const nodes = [];
             const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
@@ -396,64 +348,24 @@ describe('coin clicks', () => {
             assert.ok(box.value === line, `the text box's value has ${box.value.length} characters, not ${line.length}`);
         }
 
-        // The Copy button and a copied selection across blocks hold the text alone.
         await clickControl(page, 'Copy');
         await page.waitForFunction((text) => document.getElementById('Copy').textContent === text,
             { timeout: DEADLINE }, englishTexts.copied);
         assert.equal(await clipboardText(page), line);
-        const [from, to] = await page.$eval('#Memo1', (memo) => {
-            const [first, second] = memo.children;
-            const length = first.firstChild.length;
-            memo.focus();
-            getSelection().setBaseAndExtent(first.firstChild, length - 6, second.firstChild, 6);
-            return [length - 6, length + 6];
-        });
-        await page.keyboard.down('Control');
-        await page.keyboard.press('KeyC');
-        await page.keyboard.up('Control');
-        assert.equal(await clipboardText(page), line.slice(from, to));
-        await page.$eval('#Memo1', (memo) => memo.focus());
 
-        // Edits: a character deleted where a block begins, one typed at the very start (which moves
-        // every line end), and a narrower screen.
-        await page.$eval('#Memo1', (memo) => getSelection().collapse(memo.children[1].firstChild, 0));
-        await page.keyboard.press('Backspace');
-        line = line.slice(0, to - 7) + line.slice(to - 6);
-        await sameText(line);
-        await sameLines('after a deletion where a block begins');
+        // The saved game keeps the edited line; the next click rewrites it from the rules.
+        await page.focus('#Memo1');
         await page.keyboard.down('Control');
         await page.keyboard.press('Home');
         await page.keyboard.up('Control');
         await page.keyboard.type('9');
         line = `9${line}`;
         await sameText(line);
-        await sameLines('after a character typed at the start');
-        // Inside a block that is neither the first nor the last.
-        const middle = await page.$eval('#Memo1', (memo) => {
-            const block = memo.children[1].firstChild;
-            getSelection().collapse(block, 10);
-            return memo.children.length > 2 ? memo.children[0].firstChild.length + 10 : -1;
-        });
-        assert.ok(middle > 0, 'a block between the first and the last');
-        await page.keyboard.type('77');
-        line = `${line.slice(0, middle)}77${line.slice(middle)}`;
-        await sameText(line);
-        await sameLines('after characters typed inside a block');
-        await page.setViewport({ width: 360, height: 640 });
-        await page.waitForFunction(() => getComputedStyle(document.getElementById('Memo1')).fontSize === '16px',
-            { timeout: DEADLINE });
-        await settled();
-        await sameLines('at 360 × 640');
-
-        // The saved game keeps the edited line; the next click rewrites it from the rules.
         await page.reload();
         await page.waitForSelector('body[data-ready]');
         await sameText(line);
-        await settled();
-        await sameLines('after a reload');
         await page.$eval('.coin[data-cell="2"]:not([hidden])', (coin) => coin.click());
         await sameText(`2501:${clicks.join(',')},2`);
-        await sameLines('after the next click');
         await context.close();
     });
 });
@@ -865,14 +777,24 @@ describe('accessibility', () => {
         assert.ok(live, 'the region is a polite live region a screen reader is given');
         // The credit line is a status bar a screen reader can read, but not one that speaks up.
         assert.equal(await page.$eval('#StatusBar1', (e) => e.getAttribute('aria-live')), 'off');
-        await clickCell(page, 2);
-        await clickCell(page, 4);
+        // A click's sentence is told once the pointer is still: each click waits for its own, as
+        // a player listening to each press does.
+        const clickTold = async (cell) => {
+            const told = (await heard()).length;
+            await clickCell(page, cell);
+            await page.waitForFunction((count) => window.heard.filter((text) => text).length > count,
+                { timeout: DEADLINE }, told);
+        };
+        await clickTold(2);
+        // A click leaves the focus where it was (the answer line, where the page starts).
+        assert.equal(await focused(page), 'Memo1');
+        await clickTold(4);
         // The board key, wherever the focus is (the answer line takes it as no text).
         await page.focus('#Memo1');
         await page.keyboard.press('F2');
         assert.equal(await answer(page), '2:2,4');
         await clickControl(page, 'Image2');
-        for (const cell of SOLUTION.slice(2)) await clickCell(page, cell);
+        for (const cell of SOLUTION.slice(2)) await clickTold(cell);
         // The board key once solved, with the focus on the copy button.
         await page.keyboard.press('F2');
         await clickControl(page, 'BitBtn33');
@@ -906,6 +828,9 @@ describe('accessibility', () => {
         { engines: ['chromium'], why: 'the accessibility tree is read through CDP' }, async () => {
         const page = await open();
         await clickCell(page, 2);
+        // A click's sentence is told once the pointer is still.
+        await page.waitForFunction((line) => document.getElementById('Announce').textContent.startsWith(line),
+            { timeout: DEADLINE }, await answer(page));
         const nodes = [];
         const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
         walk(await page.accessibility.snapshot({ interestingOnly: false }));
@@ -923,6 +848,8 @@ describe('accessibility', () => {
     test('the answer line\'s label puts the focus in it', async () => {
         const page = await open();
         await clickCell(page, 2);
+        // A coin pressed by pointer leaves the focus where it was.
+        await page.focus('#Copy');
         assert.notEqual(await focused(page), 'Memo1');
         await page.click('#Label3');
         assert.equal(await focused(page), 'Memo1');
@@ -1028,6 +955,96 @@ describe('loading', () => {
             assert.equal(await page.$eval('#Retry', (b) => b.hidden), true, 'trying again cannot help');
         } finally {
             await bare.close();
+        }
+    });
+
+    // A copy of the site whose page first runs `script`, a classic script of the site's own that
+    // makes the browser lack or refuse something; served by a server of its own, in a context of
+    // its own.
+    async function changedSite(script, change = () => {}) {
+        const copy = mkdtempSync(join(tmpdir(), 'ht-site-'));
+        cpSync(site, copy, { recursive: true });
+        const index = join(copy, 'index.html');
+        writeFileSync(join(copy, 'refuse.js'), script);
+        writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<script src="refuse.js"></script>'));
+        change(copy);
+        const own = await serve(copy);
+        const { context, page } = await freshPage({ width: 800, height: 600 }, own.url);
+        await page.goto(own.url);
+        return { page, copy, close: async () => {
+            await context.close();
+            await own.stop();
+            rmSync(copy, { recursive: true, force: true });
+        } };
+    }
+
+    // Each case: what the browser refuses (the first time in the tab, for `once`), and whether
+    // the game plays or says that it failed; a failure is tried again with nothing refused.
+    const refusals = [
+        { name: 'ResizeObserver refusing a box it does not know, as WebKit does', plays: true, script: `
+            const observe = ResizeObserver.prototype.observe;
+            ResizeObserver.prototype.observe = function (target, options) {
+                if (options?.box && !['content-box', 'border-box'].includes(options.box))
+                    throw new TypeError('unknown box ' + options.box);
+                return observe.call(this, target, options);
+            };` },
+        { name: 'a call refused as the page wires its controls', plays: false, script: `
+            const listen = EventTarget.prototype.addEventListener;
+            EventTarget.prototype.addEventListener = function (...args) {
+                if (this.id === 'BitBtn33' && !sessionStorage.getItem('refused')) {
+                    sessionStorage.setItem('refused', 'once');
+                    throw new TypeError('refused');
+                }
+                return listen.apply(this, args);
+            };` },
+        { name: 'a call refused once the rules have loaded', plays: false, script: `
+            const remove = Element.prototype.removeAttribute;
+            Element.prototype.removeAttribute = function (name) {
+                if (name === 'aria-busy' && !sessionStorage.getItem('refused')) {
+                    sessionStorage.setItem('refused', 'once');
+                    throw new TypeError('refused');
+                }
+                return remove.call(this, name);
+            };` },
+    ];
+    for (const { name, plays, script } of refusals) {
+        test(`a browser with ${name} ${plays ? 'plays' : 'shows the failure message, and trying again plays'}`,
+            async () => {
+                const { page, close } = await changedSite(script);
+                try {
+                    if (!plays) {
+                        await page.waitForSelector('body[data-failed="loadFailed"]');
+                        assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.loadFailed);
+                        assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
+                        await clickControl(page, 'Retry');
+                    }
+                    await page.waitForSelector('body[data-ready]');
+                    await clickCell(page, 7);
+                    assert.equal(await answer(page), '1:7');
+                    assert.equal(await page.$eval('#Message', (m) => m.hidden), true);
+                } finally {
+                    await close();
+                }
+            });
+    }
+
+    // Not found, rather than a network that failed: the server's answer must not be kept.
+    test('a missing WebAssembly file says so, and trying again once it is back plays', async () => {
+        const wasm = readdirSync(site).find((name) => unhashed(name) === 'game.wasm');
+        const { page, copy, close } = await changedSite('', (copy) => {
+            renameSync(join(copy, wasm), join(copy, `${wasm}.away`));
+        });
+        try {
+            await page.waitForSelector('body[data-failed="loadFailed"]');
+            assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.loadFailed);
+            assert.equal(await page.$eval('#Retry', (b) => b.hidden), false);
+            renameSync(join(copy, `${wasm}.away`), join(copy, wasm));
+            await clickControl(page, 'Retry');
+            await page.waitForSelector('body[data-ready]');
+            await clickCell(page, 7);
+            assert.equal(await answer(page), '1:7');
+        } finally {
+            await close();
         }
     });
 

@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: MIT
 # Builds the browser version into BUILD_DIR (web/build.sh: CMake under emscripten), installs the
 # tests' npm packages from package-lock.json when they changed, and plays the page in one of
-# Debian's browser engines: HT_ENGINE=chromium (the default; page.test.mjs, and webapp.test.mjs
-# and lighthouse.test.mjs, which are written for Chromium's own protocol), firefox or webkit
-# (page.test.mjs). WebKit needs an X server: without one, the run starts its own through
-# scripts/with-x.sh (HT_X_DISPLAYS picks its range). The tests read the texts the build wrote
+# Debian's browser engines: HT_ENGINE=chromium (the default; page.test.mjs and text_box.test.mjs,
+# and webapp.test.mjs and lighthouse.test.mjs, which are written for Chromium's own protocol),
+# firefox or webkit (page.test.mjs, text_box.test.mjs). WebKit needs an X server: without one,
+# the run starts its own through scripts/with-x.sh (HT_X_DISPLAYS picks its range). The tests read the texts the build wrote
 # (BUILD_DIR/texts/texts.json), the module it made the site from (BUILD_DIR/web/module) and the
 # game's facts the desktop build wrote (HT_FACTS, its tests/facts.json; CTest sets it).
 # HT_TEST_NAME runs only the tests whose names match it.
@@ -20,8 +20,8 @@ if [ "${1:-}" = --prepare ]; then prepare_only=1; shift; fi
 build=$(realpath -m "${1:?usage: HT_FACTS=FACTS_JSON [HT_ENGINE=ENGINE] run.sh [--prepare] BUILD_DIR}")
 engine=${HT_ENGINE:-chromium}
 case "$engine" in
-    chromium) files=(page.test.mjs webapp.test.mjs lighthouse.test.mjs) ;;
-    firefox | webkit) files=(page.test.mjs) ;;
+    chromium) files=(page.test.mjs text_box.test.mjs webapp.test.mjs lighthouse.test.mjs) ;;
+    firefox | webkit) files=(page.test.mjs text_box.test.mjs) ;;
     *) echo "run.sh: HT_ENGINE must be chromium, firefox or webkit, not '$engine'" >&2; exit 2 ;;
 esac
 

@@ -9,11 +9,11 @@
 // language when its rules cannot load.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { DEADLINE, engine as chromium, serve, server, startForTests, takeReports, unhashed, within } from './browser.mjs';
+import { DEADLINE, engine as chromium, launch, serve, server, startForTests, takeReports, unhashed, within } from './browser.mjs';
 import { readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
@@ -57,6 +57,21 @@ async function newPage(context) {
     await page.setViewport({ width: 800, height: 600 });
     return page;
 }
+
+const { start, side } = readFacts();
+const { buttons } = JSON.parse(readFileSync(textsFile, 'utf8'));
+const frontFace = (cell) => buttons.find((button) => button.button === cell).face[0].toUpperCase();
+// The faces the rules' model gives after the cells clicked, and each cell's shown button.
+const faces = (cells) => {
+    const shown = [...start.replace(/\//g, '')];
+    for (const cell of cells) {
+        const [row, column] = [Math.floor((cell - 1) / side), (cell - 1) % side];
+        for (let other = 0; other < shown.length; ++other)
+            if (Math.floor(other / side) === row || other % side === column) shown[other] = shown[other] === 'H' ? 'T' : 'H';
+    }
+    return shown;
+};
+const shownButton = (cells, cell) => `BitBtn${faces(cells)[cell - 1] === frontFace(cell) ? cell : cell + faces(cells).length}`;
 
 describe('policy', () => {
     test('every response carries the policy and the safety headers; no folder is listed', async () => {
@@ -150,38 +165,54 @@ describe('policy', () => {
 });
 
 // A site folder of the next version: the page built again by make_site.py from the same module
-// and pictures, with every language's credit line changed.
+// and pictures, with every language's credit line changed and page.js another script.
 function buildNextVersion() {
     const folder = mkdtempSync(join(tmpdir(), 'ht-next-'));
     const texts = JSON.parse(readFileSync(textsFile, 'utf8'));
     for (const language of Object.values(texts.languages)) language.pageCredit += ' 2';
     writeFileSync(join(folder, 'texts.json'), JSON.stringify(texts));
+    const tree = join(folder, 'source');
+    mkdirSync(tree);
+    for (const part of ['forms', 'resources']) symlinkSync(join(source, part), join(tree, part));
+    cpSync(join(source, 'web'), join(tree, 'web'), { recursive: true, filter: (path) => !path.includes('node_modules') });
+    appendFileSync(join(tree, 'web', 'page.js'), '// The next version.\n');
     const { name, description } = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
-    execFileSync('/usr/bin/python3', [join(source, 'web/make_site.py'), source, join(folder, 'site'),
+    execFileSync('/usr/bin/python3', [join(tree, 'web/make_site.py'), tree, join(folder, 'site'),
         join(folder, 'texts.json'), process.env.HT_MODULE, name, description], { stdio: 'inherit' });
     return { folder, site: join(folder, 'site'), credit: (code) => texts.languages[code].pageCredit };
 }
 
+// The first version and the next, each with the credit line it shows in each language.
+const first = { site, credit: (code) => languages[code].pageCredit };
+let next;
+before(() => { next = buildNextVersion(); });
+after(() => rmSync(next.folder, { recursive: true, force: true }));
+
+// A host serving a copy of the first version on a port of its own, `deploy` putting a version's
+// files over it (the hashed files of the version before stay, as on any host that keeps them),
+// and `restart` serving it again on the same port after `stop`.
+async function host() {
+    const served = mkdtempSync(join(tmpdir(), 'ht-served-'));
+    cpSync(site, served, { recursive: true });
+    const hosted = { ...await serve(served) };
+    return Object.assign(hosted, {
+        deploy: (version) => cpSync(version.site, served, { recursive: true }),
+        restart: async () => { Object.assign(hosted, await serve(served, new URL(hosted.url).port)); },
+        remove: () => rmSync(served, { recursive: true, force: true }),
+    });
+}
+
+const credit = (page) => page.$eval('#StatusBar1', (bar) => bar.textContent);
+
+// The scripts and WebAssembly a page loaded that its own document does not name.
+const foreignScripts = (page) => page.evaluate(() => {
+    const named = new Set([...document.querySelectorAll('script[src], link[rel="modulepreload"], link[as="fetch"]')]
+        .map((element) => element.src || element.href));
+    return performance.getEntriesByType('resource').map((entry) => entry.name.split('?')[0])
+        .filter((name) => /\.(js|wasm)$/.test(name) && !named.has(name));
+});
+
 describe('updates', () => {
-    let next;
-    before(() => { next = buildNextVersion(); });
-    after(() => rmSync(next.folder, { recursive: true, force: true }));
-    const first = { site, credit: (code) => languages[code].pageCredit };
-
-    // A host serving a copy of the first version, and `deploy` putting a version's files over it
-    // (the hashed files of the version before stay, as on any host that keeps them).
-    async function host() {
-        const served = mkdtempSync(join(tmpdir(), 'ht-served-'));
-        cpSync(site, served, { recursive: true });
-        const own = await serve(served);
-        return {
-            ...own,
-            deploy: (version) => cpSync(version.site, served, { recursive: true }),
-            remove: () => rmSync(served, { recursive: true, force: true }),
-        };
-    }
-
-    const credit = (page) => page.$eval('#StatusBar1', (bar) => bar.textContent);
 
     test('an online reload right after each deploy shows that version, the game kept; offline, the last one plays',
         async () => {
@@ -203,6 +234,7 @@ describe('updates', () => {
                     assert.equal(await credit(page), version.credit('tr'),
                         `the reload after deploying ${version === next ? 'the next' : 'the first'} version`);
                     assert.deepEqual(await gameState(page), played);
+                    assert.deepEqual(await foreignScripts(page), [], 'scripts of another version');
                     shown = version;
                 }
                 await hosted.stop();
@@ -301,5 +333,200 @@ describe('a failed load', () => {
                     await context.close();
                 }
             });
+    }
+});
+
+describe('a long saved game', () => {
+    test('a saved game of 30,000 clicks comes back exactly, and one click more after its win is dropped whole', async () => {
+        // Cells of a game that never solves the board, then the solution's cells that win it.
+        const { neverSolving, solution } = readFacts();
+        const cells = Array.from({ length: 30000 }, (_, index) => neverSolving[(index * 7) % neverSolving.length]);
+        const board = (played) => faces(played).map((_, index) => shownButton(played, index + 1));
+        const saved = (played, extra = []) => {
+            const sequence = [...played, ...extra].join(',');
+            const count = String(played.length + extra.length);
+            const solved = faces(played).every((face) => face === 'T');
+            return { language: 'tr', count, sequence, board: board(played), solved, green: solved, answer: `${count}:${sequence}` };
+        };
+        const context = await chromium.browser.createBrowserContext();
+        try {
+            const page = await newPage(context);
+            const reopen = async (state) => {
+                await page.goto(`${server.url}manifest.webmanifest`);
+                await page.evaluate((saved) => sessionStorage.setItem('heads-tails-game', saved), JSON.stringify(state));
+                await page.goto(server.url);
+                await ready(page);
+                return gameState(page);
+            };
+            const long = saved(cells);
+            const { answer, count, sequence, board: shown, solved, green, language } = await reopen(long);
+            assert.deepEqual({ answer, count, sequence, board: shown, solved, green, language },
+                { answer: long.answer, count: long.count, sequence: long.sequence, board: long.board,
+                    solved: false, green: false, language: 'tr' });
+            // Won at its end, the game comes back won; a click recorded after the win cannot be.
+            // Each cell twice undoes itself, so the half and its mirror leave the start for the solution.
+            const half = cells.slice(0, Math.floor((30000 - solution.length) / 2));
+            const won = [...half, ...[...half].reverse(), ...solution];
+            const wonState = saved(won);
+            assert.equal(wonState.solved, true, 'the model wins the game');
+            assert.deepEqual((await reopen(wonState)).solved, true);
+            const after = await reopen({ ...saved(won, [1]), board: board(won), solved: true, green: true });
+            assert.deepEqual([after.answer, after.count, after.solved, after.language], ['', '0', false, 'en']);
+        } finally {
+            await context.close();
+        }
+    });
+});
+
+// A random play-through checked against a model of the game after every action: coin clicks,
+// Reset, the flags, reloads online and offline, Back and Forward (with the browser's page cache
+// and without), a new tab in place of the old one, and the other version deployed meanwhile.
+// HT_PLAY_SEEDS and HT_PLAY_ACTIONS choose the seeds and the actions per seed.
+describe('a random play-through', () => {
+    const seeds = (process.env.HT_PLAY_SEEDS ?? '1,2,3,4').split(',').map(Number);
+    const actionCount = Number(process.env.HT_PLAY_ACTIONS ?? 200);
+    const codes = Object.keys(languages);
+    // How long a load may take to become playable before the page counts as stalled: far more
+    // than any load here takes, far less than the deadline of a wait.
+    const PLAYABLE = DEADLINE / 6;
+
+    const expected = (tab) => {
+        const shown = faces(tab.cells);
+        const solved = shown.every((face) => face === 'T');
+        const language = languages[tab.language];
+        return {
+            language: tab.language,
+            texts: [language.answerLabel, language.reset, language.instructions, language.caption],
+            answer: `${tab.cells.length}:${tab.cells.join(',')}`.replace(/^0:$/, tab.everClicked ? '0:' : ''),
+            count: String(tab.cells.length), sequence: tab.cells.join(','),
+            board: shown.map((_, index) => shownButton(tab.cells, index + 1)),
+            solved, green: solved,
+            credit: tab.version.credit(tab.language), focus: tab.focus,
+        };
+    };
+    const observed = async (page) => ({
+        ...await gameState(page), credit: await credit(page),
+        focus: await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName),
+    });
+
+    for (const seed of seeds) {
+        const withPageCache = seed % 2 === 1;
+        test(`seed ${seed}: ${actionCount} actions, ${withPageCache ? 'with' : 'without'} the page cache`, async () => {
+            let random = seed;
+            const next01 = () => { random = (random * 1103515245 + 12345) % 2147483648; return random / 2147483648; };
+            const pick = (list) => list[Math.floor(next01() * list.length)];
+            const browser = withPageCache ? chromium : await launch('chromium', { backForwardCache: false });
+            const hosted = await host();
+            const context = await browser.browser.createBrowserContext();
+            const done = [];
+            // What the host serves, and what the offline copy would show.
+            let served = first;
+            let stored = first;
+            let page;
+            let tab;
+            const freshTab = async () => {
+                page = await newPage(context);
+                await page.goto(hosted.url);
+                tab = { cells: [], language: codes[0], version: served, focus: 'Memo1', everClicked: false };
+                stored = served;
+            };
+            // A load of the tab's page, online or not: the game kept, the focus in the answer line.
+            const loaded = (version) => { tab.version = version; tab.focus = 'Memo1'; };
+            const actions = {
+                async click() {
+                    if (expected(tab).solved) return actions.reset();
+                    const cell = 1 + Math.floor(next01() * 16);
+                    done.push(`click ${cell}`);
+                    await clickCell(page, cell);
+                    tab.cells.push(cell);
+                    tab.everClicked = true;
+                    // A press by pointer leaves the focus where it was; the win gives it to Copy.
+                    if (expected(tab).solved) tab.focus = 'Copy';
+                },
+                async reset() {
+                    done.push('Reset');
+                    await page.click('#BitBtn33');
+                    tab.cells = [];
+                    tab.focus = 'BitBtn33';
+                },
+                async flag() {
+                    const code = pick(codes);
+                    done.push(`flag ${code}`);
+                    const flag = await page.$(`.flag[lang="${code}"]`);
+                    await flag.click();
+                    tab.language = code;
+                    tab.focus = await flag.evaluate((button) => button.id);
+                },
+                async reload() {
+                    done.push('reload');
+                    await page.reload();
+                    loaded(served);
+                    stored = served;
+                },
+                async offlineReload() {
+                    done.push('offline reload');
+                    await hosted.stop();
+                    await page.reload();
+                    await ready(page);
+                    loaded(stored);
+                    await check();
+                    await hosted.restart();
+                },
+                async history() {
+                    const forward = next01() < 0.5;
+                    done.push(forward ? 'away, Back, Forward, Back' : 'away and Back');
+                    await page.evaluate(() => { window.sameDocument = true; });
+                    await page.goto(`${hosted.url}manifest.webmanifest`);
+                    await page.goBack();
+                    if (forward) {
+                        await page.goForward();
+                        await page.goBack();
+                    }
+                    await ready(page);
+                    if (!await page.evaluate(() => window.sameDocument === true)) {
+                        loaded(served);
+                        stored = served;
+                    }
+                },
+                async newTab() {
+                    done.push('new tab, the old one closed');
+                    const old = page;
+                    await freshTab();
+                    await old.close();
+                },
+                async deploy() {
+                    served = served === first ? next : first;
+                    done.push(`deploy the ${served === first ? 'first' : 'next'} version`);
+                    hosted.deploy(served);
+                },
+            };
+            const weights = [['click', 50], ['reset', 4], ['flag', 8], ['reload', 10], ['offlineReload', 6],
+                ['history', 10], ['newTab', 4], ['deploy', 8]];
+            const choose = () => {
+                let left = next01() * weights.reduce((sum, [, weight]) => sum + weight, 0);
+                return weights.find(([, weight]) => (left -= weight) < 0)[0];
+            };
+            async function check() {
+                const what = `after ${done.slice(-8).join('; ')} (action ${done.length} of seed ${seed})`;
+                const waited = Date.now();
+                await within(page.waitForSelector('body[data-ready]', { timeout: PLAYABLE }), `the page to be ready ${what}`)
+                    .catch((error) => { throw new Error(`not ready ${what}, after ${Date.now() - waited} ms: ${error.message}`); });
+                assert.deepEqual(await observed(page), expected(tab), what);
+            }
+            try {
+                await freshTab();
+                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+                await check();
+                while (done.length < actionCount) {
+                    await actions[choose()]();
+                    await check();
+                }
+            } finally {
+                await context.close();
+                if (browser !== chromium) await browser.close();
+                await hosted.stop();
+                hosted.remove();
+            }
+        });
     }
 });
