@@ -39,8 +39,9 @@ web_packages=(
     fonttools python3-brotli fonts-wine   # subsets the free Tahoma to a small WOFF2
 )
 web_test_packages=(
-    chromium                              # the browser the web tests drive (npm brings the driver)
-    firefox-esr                           # Gecko: Orca reads the page in it, puppeteer-core drives it over WebDriver BiDi
+    chromium                              # the three browser engines the web tests drive: Chromium
+    firefox-esr                           # and Firefox through npm's puppeteer-core (Orca also reads the page in Firefox),
+    webkit2gtk-driver libwebkit2gtk-4.1-0 # WebKitGTK's MiniBrowser through WebKitWebDriver (under Xvfb)
 )
 # The web tests install their driver with npm, which some Node builds bring along; Debian's is a
 # package of its own.

@@ -378,8 +378,10 @@ copy.addEventListener('click', async () => {
 // win before it arrives shows the panel's face, as large as the picture.
 function loadSolvedPicture() {
     const image = byId('Image3');
-    image.srcset = image.dataset.srcset;
+    // The plain file first: WebKit chooses at once from a srcset given alone, and would fetch the
+    // scale-2 picture at scale 1.
     image.src = image.dataset.src;
+    image.srcset = image.dataset.srcset;
     return image.decode();
 }
 

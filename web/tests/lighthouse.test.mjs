@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import lighthouse from 'lighthouse';
 import desktopConfig from 'lighthouse/core/config/desktop-config.js';
-import { chromium, server, startForTests } from './browser.mjs';
+import { engine, server, startForTests } from './browser.mjs';
 
 const site = process.env.HT_SITE;
 assert.ok(site, 'HT_SITE must name the built site');
@@ -24,7 +24,7 @@ startForTests(site);
 describe('lighthouse', () => {
     for (const [formFactor, config] of [['mobile', undefined], ['desktop', desktopConfig]]) {
         test(`${formFactor}: accessibility, best practices and SEO 100`, async (t) => {
-            const port = Number(new URL(chromium.browser.wsEndpoint()).port);
+            const port = Number(new URL(engine.browser.wsEndpoint()).port);
             const { lhr } = await lighthouse(server.url, { port, output: 'json', logLevel: 'error' },
                 config);
             const scores = Object.fromEntries(Object.values(lhr.categories)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The browser version played in headless Chromium with real mouse, keyboard and touch input.
+// The browser version played in one browser engine (HT_ENGINE: chromium, firefox or webkit; see
+// browser.mjs) with real mouse, keyboard and, where the engine emulates it, touch input.
 // HT_SITE names the built site and HT_TEXTS the texts the build wrote for it (web/tests/run.sh):
 // the expected texts and coin names are taken from there by name, so the page cannot drift from
 // the desktop's texts library.
@@ -9,9 +10,10 @@ import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync, uti
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { describe, test } from 'node:test';
+import { after, describe } from 'node:test';
 import { PredefinedNetworkConditions } from 'puppeteer-core';
-import { chromium, DEADLINE, launch, openPage, serve, server, startForTests, unhashed, visitBytes } from './browser.mjs';
+import { clipboardText, DEADLINE, engine, ENGINE, freshPage, gate, launch, openPage, screenshotOf, serve, server,
+    startForTests, test, unhashed, visitBytes } from './browser.mjs';
 import { cssColour, readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
@@ -32,7 +34,29 @@ const shown = (language) => [language.answerLabel, language.reset, language.inst
 
 startForTests(site);
 
-const open = (viewport) => openPage(chromium.browser, server.url, viewport);
+// What an engine can show of a phone. Chromium emulates the device; Firefox its size, density and
+// touch (taps come as touch pointer events, from a browser started with a phone's coarse pointer,
+// since it sets that for the whole browser); WebKitGTK's driver emulates neither, and its window is
+// no narrower than 447 pixels, so there the phone sizes are its smallest window, played by mouse.
+const TOUCH = ENGINE !== 'webkit';
+const DENSITY = ENGINE !== 'webkit';
+const SMALLEST = { width: 447, height: 640 };
+// The accessibility tree is read through CDP, which only Chromium speaks (Orca hears the page in
+// test_orca_page_speech).
+const TREE = ENGINE === 'chromium';
+
+let touchFirefox;
+after(() => touchFirefox?.close());
+async function open(viewport) {
+    if (ENGINE === 'firefox' && viewport?.hasTouch) {
+        touchFirefox ??= await launch('firefox', { touch: true });
+        return openPage(touchFirefox.browser, server.url, viewport);
+    }
+    return openPage(engine.browser, server.url, viewport);
+}
+
+// A tap where the engine emulates touch, a click where it does not.
+const tap = (page, point) => (TOUCH ? page.touchscreen.tap(point.x, point.y) : page.mouse.click(point.x, point.y));
 
 // A point of the window in page coordinates, whatever the window's zoom.
 async function at(page, x, y) {
@@ -105,6 +129,28 @@ async function violations(page) {
 }
 
 const focused = (page) => page.evaluate(() => document.activeElement.id);
+
+// The page's whole Tab order, by Tab from a marker before its first control to one after its
+// last: past the last, Firefox's Tab goes on to the browser's own controls, and the keys do not
+// come back to the page.
+async function tabStops(page) {
+    await page.evaluate(() => {
+        const marker = (id) => Object.assign(document.createElement('button'), { id, textContent: id });
+        document.body.prepend(marker('TabStart'));
+        document.body.append(marker('TabEnd'));
+    });
+    await page.focus('#TabStart');
+    const stops = [];
+    while (stops.length < 100) {
+        await page.keyboard.press('Tab');
+        const id = await focused(page);
+        if (id === 'TabEnd') break;
+        stops.push(id);
+    }
+    await page.evaluate(() => ['TabStart', 'TabEnd'].forEach((id) => document.getElementById(id).remove()));
+    assert.ok(stops.length < 100, `Tab never reached the page's end: ${stops.slice(0, 20).join()}`);
+    return stops;
+}
 const focusedCell = (page) => page.evaluate(() => Number(document.activeElement.dataset.cell));
 
 // A mouse click on the middle of the cell's shown button, wherever the layout has put it.
@@ -118,11 +164,7 @@ async function pressCell(page, cell) {
 
 // A page of its own context that may read and write the clipboard, loaded and ready.
 async function pageWithClipboard() {
-    const context = await chromium.browser.createBrowserContext();
-    await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
-        'clipboard-sanitized-write']);
-    const page = await context.newPage();
-    await page.setViewport({ width: 800, height: 600 });
+    const { context, page } = await freshPage();
     await page.goto(server.url);
     await page.waitForSelector('body[data-ready]');
     return { context, page };
@@ -189,7 +231,7 @@ describe('coin clicks', () => {
             // Neither the mouse nor a coin reached with the keyboard adds to a solved answer.
             await clickCell(page, 1);
             await page.focus('#BitBtn3');
-            await page.keyboard.press('Space');
+            await page.keyboard.press(' ');
             await page.keyboard.press('Enter');
             assert.equal(await answer(page), line);
             assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
@@ -297,16 +339,19 @@ describe('coin clicks', () => {
                 + `${JSON.stringify(read.slice(at - 10, at + 10))}, not ${JSON.stringify(text.slice(at - 10, at + 10))}`);
         };
         await sameText(line);
-        const nodes = [];
-        const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
-        walk(await page.accessibility.snapshot({ interestingOnly: false }));
-        const box = nodes.find((node) => node.role === 'textbox' && node.name === englishTexts.answerLabel);
-        assert.ok(box.value === line, `the text box's value has ${box.value.length} characters, not ${line.length}`);
+        // A screen reader is given the whole text.
+        if (TREE) {
+            const nodes = [];
+            const walk = (node) => { nodes.push(node); node.children?.forEach(walk); };
+            walk(await page.accessibility.snapshot({ interestingOnly: false }));
+            const box = nodes.find((node) => node.role === 'textbox' && node.name === englishTexts.answerLabel);
+            assert.ok(box.value === line, `the text box's value has ${box.value.length} characters, not ${line.length}`);
+        }
 
         await clickControl(page, 'Copy');
         await page.waitForFunction((text) => document.getElementById('Copy').textContent === text,
             { timeout: DEADLINE }, englishTexts.copied);
-        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), line);
+        assert.equal(await clipboardText(page), line);
 
         // The saved game keeps the edited line; the next click rewrites it from the rules.
         await page.focus('#Memo1');
@@ -341,11 +386,11 @@ describe('keyboard', () => {
         await page.mouse.click(face.x, face.y);
         await page.keyboard.press('Tab');
         assert.equal(await focused(page), 'BitBtn1');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         assert.equal(await answer(page), '1:1');
         // The cell's other face is shown and has the focus: Space presses the same cell again.
         assert.equal(await focused(page), 'BitBtn17');
-        await page.keyboard.press('Space');
+        await page.keyboard.press(' ');
         assert.equal(await answer(page), '2:1,1');
         assert.equal(await focused(page), 'BitBtn1');
         await page.keyboard.press('Enter');
@@ -374,7 +419,7 @@ describe('keyboard', () => {
             for (let i = fromColumn; i < column; ++i) await key('ArrowRight');
             for (let i = fromColumn; i > column; --i) await key('ArrowLeft');
             assert.equal(await focusedCell(page), cell, `the arrows reach cell ${cell}`);
-            await key('Space');
+            await key(' ');
             // The winning press sends the focus out from under the solved picture.
             if (cell !== SOLUTION.at(-1)) assert.equal(await focusedCell(page), cell, `the focus stays on cell ${cell}`);
             at = cell;
@@ -397,7 +442,8 @@ describe('keyboard', () => {
         await page.close();
     });
 
-    test('the accessibility tree lists the coins in cell order, one per cell', async () => {
+    test('the accessibility tree lists the coins in cell order, one per cell',
+        { engines: ['chromium'], why: 'the accessibility tree is read through CDP' }, async () => {
         const page = await open();
         await clickCell(page, 6);
         const snapshot = await page.accessibility.snapshot();
@@ -462,15 +508,15 @@ describe('every language of the list', () => {
     for (const [code, language] of Object.entries(allTexts)) {
         test(`${code}: its flag, its texts and its instructions dialog`, async () => {
             const page = await open();
-            const flag = await page.$(`.flag[lang="${code}"]`);
-            assert.ok(flag, `no flag for ${code}`);
-            const described = await flag.evaluate((button) => ({
+            const flag = `.flag[lang="${code}"]`;
+            assert.ok(await page.evaluate((flag) => document.querySelector(flag) !== null, flag), `no flag for ${code}`);
+            const described = await page.$eval(flag, (button) => ({
                 name: button.getAttribute('aria-label'),
                 shown: button.checkVisibility(),
                 picture: button.querySelector('img').complete && button.querySelector('img').naturalWidth,
             }));
             assert.deepEqual(described, { name: language.name, shown: true, picture: 24 });
-            await flag.click();
+            await page.click(flag);
             assert.deepEqual(await texts(page), shown(language));
             assert.equal(await page.evaluate(() => document.documentElement.lang), code);
             assert.equal(await page.$eval('#Copy', (copy) => copy.getAttribute('aria-label')), language.copyName);
@@ -497,22 +543,37 @@ describe('every language of the list', () => {
 });
 
 describe('instructions', () => {
+    // Every line of the text fits, as in the desktop's window, and none wraps.
+    const fits = (page, id) => page.$eval(`#${id} textarea`, (t) => {
+        const style = getComputedStyle(t);
+        const room = t.clientHeight;
+        // scrollHeight is then the height the text needs at the box's width (no scroll bar
+        // narrowing it, which WebKit draws even in a box of no height)
+        Object.assign(t.style, { height: '0', overflow: 'hidden' });
+        const needed = t.scrollHeight - parseFloat(style.paddingTop)
+            - parseFloat(style.paddingBottom);
+        Object.assign(t.style, { height: '', overflow: '' });
+        return needed <= room
+            && needed <= t.value.split('\n').length * parseFloat(style.lineHeight);
+    });
+
+    test('each language\'s text fits its instructions window without wrapping',
+        { known: { webkit: 'WebKitGTK lays the text out about 7 % wider, and three lines wrap' } }, async () => {
+            const page = await open();
+            await clickControl(page, 'BitBtn34');
+            assert.ok(await fits(page, 'Form3'), 'the English text fits without wrapping');
+            await page.keyboard.press('Escape');
+            await clickControl(page, 'Image2');
+            await clickControl(page, 'BitBtn34');
+            assert.ok(await fits(page, 'Form2'), 'the Turkish text fits without wrapping');
+            await page.close();
+        });
+
     test('open in the language shown, block the page, keep edits', async () => {
         const page = await open();
         const openState = () => page.evaluate(() => ['Form2', 'Form3'].map(
             (id) => document.getElementById(id).open));
         const memo = (id) => page.$eval(`#${id} textarea`, (t) => t.value);
-        // Every line of the text fits, as in the desktop's window, and none wraps.
-        const fits = (id) => page.$eval(`#${id} textarea`, (t) => {
-            const style = getComputedStyle(t);
-            const room = t.clientHeight;
-            t.style.height = '0';  // scrollHeight is then the height the text needs
-            const needed = t.scrollHeight - parseFloat(style.paddingTop)
-                - parseFloat(style.paddingBottom);
-            t.style.height = '';
-            return needed <= room
-                && needed <= t.value.split('\n').length * parseFloat(style.lineHeight);
-        });
         await clickCell(page, 5);
 
         await clickControl(page, 'BitBtn34');
@@ -520,7 +581,6 @@ describe('instructions', () => {
         assert.equal(await memo('Form3'), englishTexts.instructionsText);
         const lines = (await memo('Form3')).split('\n');
         assert.equal(lines.length, 15);
-        assert.ok(await fits('Form3'), 'the English text fits without wrapping');
         assert.ok(lines[0].endsWith(' '), 'a line keeps its trailing space');
         // The page under the dialog takes no clicks: coins, Reset, flags.
         await clickCell(page, 6);
@@ -555,7 +615,6 @@ describe('instructions', () => {
         assert.deepEqual(await openState(), [true, false]);
         assert.equal(await memo('Form2'), turkishTexts.instructionsText);
         assert.equal((await memo('Form2')).split('\n').length, 14);
-        assert.ok(await fits('Form2'), 'the Turkish text fits without wrapping');
         await page.click('#Form2 .close');
         await clickCell(page, 12);
         assert.equal(await answer(page), '2:5,12');
@@ -588,7 +647,7 @@ function legibility(page, least, width, height) {
 // A phone's screen at twice the density, with touch: the page's promises there are text of 16
 // pixels, targets of 44 × 44 and nothing wider than the screen.
 async function openPhone(phone) {
-    const page = await open({ ...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    const page = await open(TOUCH ? { ...phone, isMobile: true, hasTouch: true, deviceScaleFactor: 2 } : phone);
     const found = await legibility(page, 16, 44, 44);
     assert.deepEqual(found.small, [], 'text of 16 pixels at least');
     assert.deepEqual(found.tiny, [], 'controls of 44 × 44 pixels at least');
@@ -597,25 +656,22 @@ async function openPhone(phone) {
 }
 
 describe('small screens', () => {
-    const phones = [{ width: 360, height: 640 }, { width: 412, height: 915 }];
+    const phones = TOUCH ? [{ width: 360, height: 640 }, { width: 412, height: 915 }] : [SMALLEST];
     for (const phone of phones) {
-        test(`at ${phone.width} × ${phone.height} with touch the controls reflow, legible and tappable`,
+        test(`at ${phone.width} × ${phone.height}${TOUCH ? ' with touch' : ''} the controls reflow, legible and tappable`,
             async () => {
                 const page = await openPhone(phone);
                 // The board is as wide as the screen allows.
                 const board = await page.$eval('#Board', (b) => b.getBoundingClientRect().width);
                 assert.ok(board > phone.width - 24, `board ${board} wide`);
-                const tap = async (selector) => {
-                    const point = await page.$eval(selector, (e) => {
-                        const r = e.getBoundingClientRect();
-                        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-                    });
-                    await page.touchscreen.tap(point.x, point.y);
-                };
-                await tap('#BitBtn7');
+                const tapOn = async (selector) => tap(page, await page.$eval(selector, (e) => {
+                    const r = e.getBoundingClientRect();
+                    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+                }));
+                await tapOn('#BitBtn7');
                 assert.equal(await answer(page), '1:7');
                 assert.equal(await faces(page), 'HHHH/HTHT/TTHT/HHTH');
-                for (const cell of [7, ...SOLUTION]) await tap(`.coin[data-cell="${cell}"]:not([hidden])`);
+                for (const cell of [7, ...SOLUTION]) await tapOn(`.coin[data-cell="${cell}"]:not([hidden])`);
                 assert.equal(await answer(page), `${SOLUTION.length + 2}:7,7,${SOLUTION.join(',')}`);
                 // The solved picture covers the board exactly.
                 const cover = await page.evaluate(() => {
@@ -625,10 +681,10 @@ describe('small screens', () => {
                         .every((d) => Math.abs(d) < 2) && document.getElementById('Image3').complete;
                 });
                 assert.ok(cover, 'the solved picture lies over the board');
-                await tap('#BitBtn33');
+                await tapOn('#BitBtn33');
                 assert.equal(await answer(page), '0:');
                 // The instructions, text and all, fit the screen's width.
-                await tap('#BitBtn34');
+                await tapOn('#BitBtn34');
                 const dialog = await page.$eval('#Form3', (d) => {
                     const r = d.querySelector('textarea').getBoundingClientRect();
                     return { open: d.open, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
@@ -640,7 +696,8 @@ describe('small screens', () => {
             });
     }
 
-    test('browser zoom up to 400 % makes the game larger, never smaller', async () => {
+    test('browser zoom up to 400 % makes the game larger, never smaller',
+        { engines: ['chromium', 'firefox'], why: 'WebKitGTK\'s driver sets no pixel density' }, async () => {
         // Zoom z on a 1280 × 800 screen: the page gets 1280/z × 800/z pixels, each z device pixels.
         let last = { coin: 0, text: 0 };
         for (const zoom of [1, 1.25, 1.5, 2, 3, 4]) {
@@ -666,7 +723,7 @@ describe('small screens', () => {
     });
 
     test('the answer line keeps its newest cells in sight', async () => {
-        const page = await open({ width: 360, height: 640, isMobile: true, hasTouch: true });
+        const page = await open(TOUCH ? { width: 360, height: 640, isMobile: true, hasTouch: true } : SMALLEST);
         const cells = NEVER_SOLVING;
         for (let i = 0; i < 60; ++i) await pressCell(page, cells[i % cells.length]);
         const end = await page.$eval('#Memo1', (m) => m.scrollHeight - m.scrollTop - m.clientHeight);
@@ -679,10 +736,12 @@ describe('accessibility', () => {
     const viewports = [
         { width: 1280, height: 800 },
         { width: 1024, height: 768 },
-        { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
-        { width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
-        { width: 640, height: 360, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
-        { width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+        ...(TOUCH ? [
+            { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+            { width: 412, height: 915, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+            { width: 640, height: 360, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+            { width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+        ] : [SMALLEST]),
     ];
     for (const viewport of viewports) {
         test(`axe finds nothing at ${viewport.width} × ${viewport.height}, in either language, with a dialog open or solved`,
@@ -765,7 +824,8 @@ describe('accessibility', () => {
         await page.close();
     });
 
-    test('the answer line is a multi-line text box named by its label; what is told is in the tree', async () => {
+    test('the answer line is a multi-line text box named by its label; what is told is in the tree',
+        { engines: ['chromium'], why: 'the accessibility tree is read through CDP' }, async () => {
         const page = await open();
         await clickCell(page, 2);
         // A click's sentence is told once the pointer is still.
@@ -782,7 +842,13 @@ describe('accessibility', () => {
         const told = await page.$eval('#Announce', (e) => e.textContent);
         assert.ok(told.startsWith(await answer(page)), told);
         assert.ok(nodes.some((node) => node.role === 'StaticText' && node.name === told), `${told} is in the tree`);
-        // The label puts the focus in the text box.
+        await page.close();
+    });
+
+    test('the answer line\'s label puts the focus in it', async () => {
+        const page = await open();
+        await clickCell(page, 2);
+        // A coin pressed by pointer leaves the focus where it was.
         await page.focus('#Copy');
         assert.notEqual(await focused(page), 'Memo1');
         await page.click('#Label3');
@@ -798,7 +864,7 @@ describe('accessibility', () => {
         await clickControl(page, 'Copy');
         await page.waitForFunction((text) => document.getElementById('Copy').textContent === text,
             { timeout: 5000 }, englishTexts.copied);
-        assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '2:5,12');
+        assert.equal(await clipboardText(page), '2:5,12');
         await clickControl(page, 'Image2');
         assert.deepEqual(await name(), [turkishTexts.copied, turkishTexts.copied]);
         // The confirmation goes after a moment; the button is named again.
@@ -810,48 +876,39 @@ describe('accessibility', () => {
 });
 
 describe('loading', () => {
-    // A page in a context of its own, whose requests for `file` are held until `release`.
-    async function heldPage(file) {
-        const context = await chromium.browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.setViewport({ width: 800, height: 600 });
-        await page.setRequestInterception(true);
-        let release;
-        const released = new Promise((resolve) => { release = resolve; });
-        page.on('request', (request) => {
-            if (unhashed(request.url()).endsWith(`/${file}`)) released.then((how) => how(request));
-            else request.continue();
-        });
-        await page.goto(server.url, { waitUntil: 'domcontentloaded' });
-        return { page, context, release };
+    // A page of a context of its own that loads the site through a gate (browser.mjs), on which
+    // `prepare` has set what to hold or fail before the page asks.
+    async function gatedPage(prepare) {
+        const front = await gate(server.url);
+        const held = prepare(front);
+        const { context, page } = await freshPage({ width: 800, height: 600 }, front.url);
+        await page.goto(front.url, { waitUntil: 'domcontentloaded' });
+        return { page, held, close: async () => { await context.close(); await front.stop(); } };
     }
 
     test('until the rules have loaded the coins show as waiting, and a tap is kept', async () => {
-        const { page, context, release } = await heldPage('game.wasm');
+        const { page, held: release, close } = await gatedPage((front) => front.hold('game.wasm'));
         await page.waitForSelector('#BitBtn7');
         assert.equal(await page.$eval('#Board', (b) => b.getAttribute('aria-busy')), 'true');
         assert.equal(await page.$eval('.coin img', (i) => getComputedStyle(i).opacity), '0.45');
         await clickCell(page, 7);
         await clickCell(page, 7);
         assert.equal(await answer(page), '');
-        release((request) => request.continue());
+        release('pass');
         await page.waitForSelector('body[data-ready]');
         assert.equal(await answer(page), '2:7,7');
         assert.equal(await page.$eval('#Board', (b) => b.hasAttribute('aria-busy')), false);
-        await context.close();
+        await close();
     });
 
     test('a failed load says so in the language shown, the coins look disabled, and a retry plays',
         async () => {
             // The live coin, as a player sees it, to compare the disabled one with.
             const live = await open();
-            const liveCoin = await (await live.$('#BitBtn7')).screenshot();
+            const liveCoin = await screenshotOf(live, '#BitBtn7');
             await live.close();
-            let fetches = 0;
-            const { page, context, release } = await heldPage('game.js');
-            page.on('request', (request) => { if (unhashed(new URL(request.url()).pathname).endsWith('/game.js')) ++fetches; });
-            // The first fetch of the rules fails; any later one gets them.
-            release((request) => (fetches <= 1 ? request.abort() : request.continue()));
+            // The rules cannot be fetched until the test mends the server.
+            const { page, held: mend, close } = await gatedPage((front) => front.fail('game.js', { status: 503 }));
             await page.waitForSelector('body[data-failed]');
             const text = () => page.$eval('#Message', (m) => (m.hidden ? '' : m.querySelector('[role="alert"]').textContent));
             assert.equal(await text(), englishTexts.loadFailed);
@@ -860,29 +917,44 @@ describe('loading', () => {
             assert.equal(await text(), turkishTexts.loadFailed);
             assert.equal(await page.$eval('#Retry', (b) => b.textContent), turkishTexts.retry);
             assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
-            assert.ok(!liveCoin.equals(await (await page.$('#BitBtn7')).screenshot()),
+            assert.ok(!liveCoin.equals(await screenshotOf(page, '#BitBtn7')),
                 'a disabled coin does not look like a live one');
             await clickCell(page, 7);
             assert.equal(await answer(page), '');
+            mend();
             await clickControl(page, 'Retry');
             await page.waitForSelector('body[data-ready]');
             assert.equal(await page.$eval('#Message', (m) => m.hidden), true);
             await clickCell(page, 7);
             assert.equal(await answer(page), '1:7');
             assert.deepEqual(await texts(page), shown(turkishTexts));
-            await context.close();
+            await close();
         });
 
+    test('a missing WebAssembly file says so, and a retry plays once it is there', async () => {
+        const { page, held: mend, close } = await gatedPage((front) => front.fail('game.wasm', { status: 404 }));
+        await page.waitForSelector('body[data-failed]');
+        assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.loadFailed);
+        assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
+        mend();
+        await clickControl(page, 'Retry');
+        await page.waitForSelector('body[data-ready]');
+        await clickCell(page, 7);
+        assert.equal(await answer(page), '1:7');
+        await close();
+    });
+
+    // The engine's own switch: Chromium without its JIT, Firefox and WebKit with WebAssembly off.
     test('a browser without WebAssembly is told so', async () => {
-        const jitless = await launch(['--js-flags=--jitless']);
+        const bare = await launch(ENGINE, { webAssembly: false });
         try {
-            const page = await jitless.browser.newPage();
+            const page = await bare.browser.newPage();
             await page.goto(server.url);
             await page.waitForSelector('body[data-failed="noWebAssembly"]');
             assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.noWebAssembly);
             assert.equal(await page.$eval('#Retry', (b) => b.hidden), true, 'trying again cannot help');
         } finally {
-            await jitless.close();
+            await bare.close();
         }
     });
 
@@ -897,10 +969,7 @@ describe('loading', () => {
         writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<script src="refuse.js"></script>'));
         change(copy);
         const own = await serve(copy);
-        const context = await chromium.browser.createBrowserContext();
-        const page = await context.newPage();
-        page.setDefaultTimeout(DEADLINE);
-        await page.setViewport({ width: 800, height: 600 });
+        const { context, page } = await freshPage({ width: 800, height: 600 }, own.url);
         await page.goto(own.url);
         return { page, copy, close: async () => {
             await context.close();
@@ -981,10 +1050,8 @@ describe('loading', () => {
 
     test('after the first visit the game plays offline to the win, picture and all', async () => {
         const own = await serve(site);
-        const context = await chromium.browser.createBrowserContext();
+        const { context, page } = await freshPage({ width: 800, height: 600 }, own.url);
         try {
-            const page = await context.newPage();
-            await page.setViewport({ width: 800, height: 600 });
             await page.goto(own.url);
             await page.waitForSelector('body[data-offline]');
             await own.stop();
@@ -993,7 +1060,9 @@ describe('loading', () => {
             for (const cell of SOLUTION) await clickCell(page, cell);
             assert.equal(await answer(page), `${SOLUTION.length}:${SOLUTION.join(',')}`);
             assert.deepEqual(await solvedPicture(page), { shown: true, file: 'solved.webp' });
-            // A new visit with no server, at twice the pixel density, shows the same.
+            // A new visit with no server, at twice the pixel density (where the engine sets one),
+            // shows the same.
+            if (!DENSITY) return;
             const sharp = await context.newPage();
             await sharp.setViewport({ width: 800, height: 600, deviceScaleFactor: 2 });
             await sharp.goto(own.url);
@@ -1006,8 +1075,10 @@ describe('loading', () => {
         }
     });
 
-    test('a first visit at scale 1 fetches no scale-2 picture and stays within 150 KB', async () => {
-        const context = await chromium.browser.createBrowserContext();
+    // The offline copy's own fetches are read in its worker, which puppeteer reaches through CDP.
+    test('a first visit at scale 1 fetches no scale-2 picture and stays within 150 KB',
+        { engines: ['chromium'], why: 'the service worker is reached through CDP' }, async () => {
+        const context = await engine.browser.createBrowserContext();
         try {
             const page = await context.newPage();
             await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
@@ -1023,9 +1094,40 @@ describe('loading', () => {
         }
     });
 
-    test('on slow 3G the coins answer before the solved picture arrives, and a win covers the board at once',
+    // Every request of a first visit at scale 1 in a fresh context, answered by a gate, once the
+    // offline copy is stored: [path, bytes sent].
+    async function firstVisit() {
+        const front = await gate(server.url);
+        const { context, page } = await freshPage({ width: 800, height: 600 }, front.url);
+        try {
+            await page.goto(front.url);
+            await page.waitForSelector('body[data-offline]');
+            return front.served;
+        } finally {
+            await context.close();
+            await front.stop();
+        }
+    }
+    const listed = (served) => served.map(([name, size]) => `${name} ${size}`).join('\n');
+
+    test('a first visit at scale 1 asks for no scale-2 picture, and stores the offline copy', async () => {
+        const served = await firstVisit();
+        assert.deepEqual(served.filter(([name]) => name.includes('@2x')), [], listed(served));
+        assert.ok(served.some(([name]) => name.endsWith('/game.wasm')), listed(served));
+    });
+
+    test('a first visit, the offline copy included, is sent at most 150 KB',
+        { known: { webkit: 'WebKit\'s offline copy fetches every file again, and the page game.wasm twice: 230 KB' } },
         async () => {
-            const context = await chromium.browser.createBrowserContext();
+            const served = await firstVisit();
+            const total = served.reduce((sum, [, size]) => sum + size, 0);
+            assert.ok(total <= 150 * 1024, `${total} bytes:\n${listed(served)}`);
+        });
+
+    // Slow 3G is CDP's network throttling, which only Chromium has.
+    test('on slow 3G the coins answer before the solved picture arrives, and a win covers the board at once',
+        { engines: ['chromium'], why: 'network throttling is CDP\'s' }, async () => {
+            const context = await engine.browser.createBrowserContext();
             const page = await context.newPage();
             page.setDefaultTimeout(DEADLINE);
             await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -1064,6 +1166,11 @@ describe('loading', () => {
         });
 });
 
+// Another page of the site's origin, to go away to and come back from: the server's answer for a
+// page it does not have, plain HTML, which every engine shows under the page's policy (Firefox
+// downloads the manifest, and WebKit styles a picture or a text file it shows inline).
+const ANOTHER_PAGE = 'away.html';
+
 // Everything a player can see of the game, and the two hidden fields behind the answer line.
 const gameState = async (page) => ({
     answer: await answer(page),
@@ -1081,14 +1188,14 @@ const gameState = async (page) => ({
 describe('saved game', () => {
     test('history without its cache brings the game back as it was, and a green line is a true win',
         async () => {
-            const uncached = await launch(['--disable-features=BackForwardCache']);
+            const uncached = await launch(ENGINE, { backForwardCache: false });
             try {
                 const page = await openPage(uncached.browser, server.url);
                 const initial = await gameState(page);
                 for (const cell of SOLUTION.slice(0, 3)) await clickCell(page, cell);
                 const before = await gameState(page);
                 // Away to another page of the site, and Back.
-                await page.goto(`${server.url}manifest.webmanifest`);
+                await page.goto(`${server.url}${ANOTHER_PAGE}`);
                 await page.goBack();
                 await page.waitForSelector('body[data-ready]');
                 assert.deepEqual(await gameState(page), before);
@@ -1107,7 +1214,7 @@ describe('saved game', () => {
                 // With nothing saved, the browser's form memory refills nothing.
                 await page.click('#BitBtn33');
                 for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                await page.goto(`${server.url}manifest.webmanifest`);
+                await page.goto(`${server.url}${ANOTHER_PAGE}`);
                 await page.evaluate(() => sessionStorage.clear());
                 await page.goBack();
                 await page.waitForSelector('body[data-ready]');
@@ -1175,7 +1282,7 @@ describe('saved game', () => {
                 await page.waitForSelector('body[data-ready]');
                 assert.deepEqual(await gameState(page), played, 'an untouched state comes back');
                 // Changed from another page of the site in the same tab, and the game opened again.
-                await page.goto(`${server.url}manifest.webmanifest`);
+                await page.goto(`${server.url}${ANOTHER_PAGE}`);
                 await page.evaluate((key, changed) => sessionStorage.setItem(key,
                     typeof changed === 'string' ? changed : JSON.stringify(changed)),
                 key, tamper(JSON.parse(await page.evaluate((key) => sessionStorage.getItem(key), key))));
@@ -1197,7 +1304,7 @@ describe('after the win', () => {
                 } else {
                     for (const cell of SOLUTION) {
                         await page.focus(`.coin[data-cell="${cell}"]:not([hidden])`);
-                        await page.keyboard.press('Space');
+                        await page.keyboard.press(' ');
                     }
                 }
                 assert.equal(await page.$eval('#Panel1', (panel) => panel.hidden), false);
@@ -1208,11 +1315,8 @@ describe('after the win', () => {
                 });
                 assert.equal(await hitAt(page, centre), 'Copy', 'the focused control is in sight');
                 // No coin is a tab stop; Reset is two Shift+Tabs away.
-                const stops = [];
-                for (let i = 0; i < 12; ++i) {
-                    await page.keyboard.press('Tab');
-                    stops.push(await focused(page));
-                }
+                const stops = await tabStops(page);
+                assert.ok(stops.includes('BitBtn33') && stops.includes('Copy'), stops.join());
                 assert.deepEqual(stops.filter((id) => id.startsWith('BitBtn') && Number(id.slice(6)) <= 32), [],
                     stops.join());
                 await page.focus('#Copy');
@@ -1223,10 +1327,10 @@ describe('after the win', () => {
                 assert.equal(await focused(page), 'BitBtn33');
                 // Nor is any coin in the accessibility tree.
                 const coinsHeard = (snapshot) => JSON.stringify(snapshot).match(/"name":"Cell \d+: /g) ?? [];
-                assert.deepEqual(coinsHeard(await page.accessibility.snapshot()), []);
+                if (TREE) assert.deepEqual(coinsHeard(await page.accessibility.snapshot()), []);
                 await page.keyboard.press('Enter');
                 assert.equal(await answer(page), '0:');
-                assert.equal(coinsHeard(await page.accessibility.snapshot()).length, 16, 'Reset brings them back');
+                if (TREE) assert.equal(coinsHeard(await page.accessibility.snapshot()).length, 16, 'Reset brings them back');
                 await page.focus('#Memo1');
                 await page.keyboard.down('Shift');
                 await page.keyboard.press('Tab');
@@ -1240,8 +1344,9 @@ describe('after the win', () => {
 
 describe('landscape phones', () => {
     for (const phone of [{ width: 640, height: 360 }, { width: 915, height: 412 }]) {
+        // The landscape layout is for a coarse pointer, which WebKitGTK's driver cannot emulate.
         test(`at ${phone.width} × ${phone.height} with touch: 16 px text, 44 px targets, the whole board in sight`,
-            async () => {
+            { engines: ['chromium', 'firefox'], why: 'WebKitGTK\'s driver emulates no touch screen' }, async () => {
                 const page = await openPhone(phone);
                 const board = await page.$eval('#Board', (b) => {
                     const r = b.getBoundingClientRect();
@@ -1249,14 +1354,14 @@ describe('landscape phones', () => {
                 });
                 assert.ok(board.left >= 0 && board.top >= 0 && board.right <= phone.width
                     && board.bottom <= phone.height && board.scroll === 0, JSON.stringify(board));
-                const tap = async (cell) => {
+                const tapCell = async (cell) => {
                     const point = await page.$eval(`.coin[data-cell="${cell}"]:not([hidden])`, (e) => {
                         const r = e.getBoundingClientRect();
                         return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
                     });
-                    await page.touchscreen.tap(point.x, point.y);
+                    await tap(page, point);
                 };
-                for (const cell of SOLUTION) await tap(cell);
+                for (const cell of SOLUTION) await tapCell(cell);
                 assert.equal(await answer(page), `${SOLUTION.length}:${SOLUTION.join(',')}`);
                 const cover = await page.evaluate(() => {
                     const [p, b] = ['Panel1', 'Board'].map((id) => document.getElementById(id).getBoundingClientRect());
@@ -1289,7 +1394,10 @@ describe('layout', () => {
             if (outside(place, own)) found.push(`${named(control)} at ${rounded(place)} leaves ${frame.id} at ${rounded(own)}`);
         }
         for (const control of frame.querySelectorAll('button, label, [role="status"]')) {
-            if (!control.checkVisibility() || !control.textContent.trim()) continue;
+            // A box of no width or height shows nothing: the spoken sentences are a canvas's
+            // fallback content, which Firefox lays out with no width.
+            const box = control.getBoundingClientRect();
+            if (!control.checkVisibility() || box.width === 0 || box.height === 0 || !control.textContent.trim()) continue;
             const text = document.createRange();
             text.selectNodeContents(control);
             const needs = text.getBoundingClientRect();
@@ -1301,9 +1409,9 @@ describe('layout', () => {
         return found;
     });
 
-    const viewports = [{ width: 1280, height: 800 }, { width: 360, height: 640, isMobile: true, hasTouch: true }];
+    const viewports = [{ width: 1280, height: 800 }, TOUCH ? { width: 360, height: 640, isMobile: true, hasTouch: true } : SMALLEST];
     for (const viewport of viewports)
-        for (const deviceScaleFactor of [1, 2])
+        for (const deviceScaleFactor of DENSITY ? [1, 2] : [1])
             test(`at ${viewport.width} × ${viewport.height} and ${deviceScaleFactor}x every control is inside `
                 + 'its window in every language, at start, solved and with the instructions open', async () => {
                 const page = await open({ ...viewport, deviceScaleFactor });
@@ -1417,8 +1525,8 @@ describe('details', () => {
         await page.close();
     });
 
-    for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 640, isMobile: true, hasTouch: true },
-        { width: 640, height: 360, isMobile: true, hasTouch: true }]) {
+    for (const viewport of [{ width: 1280, height: 800 }, ...(TOUCH ? [{ width: 360, height: 640, isMobile: true, hasTouch: true },
+        { width: 640, height: 360, isMobile: true, hasTouch: true }] : [SMALLEST])]) {
         test(`at ${viewport.width} × ${viewport.height} the answer line scrolled to its end shows whole lines`,
             async () => {
                 const page = await open(viewport);
@@ -1444,11 +1552,8 @@ describe('updates', () => {
         const copy = mkdtempSync(join(tmpdir(), 'ht-site-'));
         cpSync(site, copy, { recursive: true });
         const own = await serve(copy);
-        const context = await chromium.browser.createBrowserContext();
+        const { context, page } = await freshPage({ width: 800, height: 600 }, own.url);
         try {
-            const page = await context.newPage();
-            page.setDefaultTimeout(DEADLINE);
-            await page.setViewport({ width: 800, height: 600 });
             await page.goto(own.url);
             await page.waitForSelector('body[data-offline]');
             for (const cell of [2, 4, 7]) await clickCell(page, cell);

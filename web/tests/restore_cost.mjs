@@ -46,7 +46,7 @@ function savedGame(clicks) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const server = await serve(site);
 // No deadline on a call: an old page restoring 300,000 clicks is busy for minutes.
-const chromium = await launch([], { protocolTimeout: 0 });
+const chromium = await launch('chromium', { protocolTimeout: 0 });
 const rows = [];
 try {
     for (const clicks of clickCounts) {

@@ -7,9 +7,8 @@
 // the browser's text box: undo, input methods, caret moves across wrapped lines, line feeds,
 // paste, copy, selection.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import puppeteer from 'puppeteer-core';
-import { chromium, DEADLINE, openPage, server, startForTests } from './browser.mjs';
+import { describe, test } from 'node:test';
+import { engine, ENGINE, openPage, server, startForTests } from './browser.mjs';
 import { readFacts } from './facts.mjs';
 
 startForTests(process.env.HT_SITE);
@@ -201,6 +200,10 @@ class Player {
 // The rows: what the player does, where the two boxes are compared (check), and what the player's
 // input must have done (expect, of the answer line's steps). `only` names the engines that can
 // drive the row.
+// MiniBrowser takes no undo from WebKitWebDriver's keys (Ctrl+Z leaves the answer line and the
+// plain box alike untouched), so the rows that need an undo to happen run in Chromium and Firefox.
+const UNDOING = ['chromium', 'firefox'];
+
 const rows = [
     { name: 'type, Backspace, Delete', play: async (p) => {
         await p.focus();
@@ -237,7 +240,7 @@ const rows = [
         await p.press('Backspace');
         await p.check('Backspace');
     }, expect: (steps) => steps[0].value.includes('\n') },
-    { name: 'Ctrl+Z and Ctrl+Shift+Z after typing', play: async (p) => {
+    { name: 'Ctrl+Z and Ctrl+Shift+Z after typing', only: UNDOING, play: async (p) => {
         await p.clicks(unsolving(4));
         await p.focus();
         await p.chord('Control+End');
@@ -251,7 +254,7 @@ const rows = [
         await p.chord('Control+Shift+KeyZ');
         await p.check('redo');
     }, expect: (steps) => steps[1].value !== steps[2].value },
-    { name: 'Ctrl+Z and Ctrl+Shift+Z after typing in a long line (300 clicks)', play: async (p) => {
+    { name: 'Ctrl+Z and Ctrl+Shift+Z after typing in a long line (300 clicks)', only: UNDOING, play: async (p) => {
         await p.clicks(unsolving(300));
         await p.focus();
         await p.chord('Control+Home');
@@ -280,7 +283,7 @@ const rows = [
         await p.type('xy');
         await p.check('typed after');
     }, expect: (steps) => steps.at(-1).value.includes('xy') },
-    { name: 'Ctrl+Z and Ctrl+Shift+Z after a paste', play: async (p) => {
+    { name: 'Ctrl+Z and Ctrl+Shift+Z after a paste', only: UNDOING, play: async (p) => {
         await p.clicks(unsolving(3));
         await p.copyToClipboard('plain', '5,9');
         await p.chord('Control+End');
@@ -417,11 +420,28 @@ function firstDifference(line, plain) {
     return '';
 }
 
-// Firefox ESR, driven over WebDriver BiDi, beside the Chromium every page test shares.
-let firefox;
-before(async () => {
-    firefox = await puppeteer.launch({ browser: 'firefox', executablePath: process.env.HT_FIREFOX || '/usr/bin/firefox-esr',
-        headless: true, timeout: DEADLINE, protocolTimeout: DEADLINE });
+describe('the answer line behaves as the browser\'s own text box', () => {
+    for (const row of rows) {
+        const skip = row.only && !row.only.includes(ENGINE) ? `needs ${row.only.join(' or ')}` : false;
+        test(row.name, { skip }, async () => {
+            const log = [];
+            const played = {};
+            for (const id of ['Memo1', 'Plain']) {
+                const page = await boxesPage(engine.browser);
+                try {
+                    const player = new Player(page, id, log);
+                    await row.play(player);
+                    played[id] = player.steps;
+                } finally {
+                    await page.close();
+                }
+            }
+            const difference = firstDifference(played.Memo1, played.Plain);
+            assert.ok(!difference, `${ENGINE}: the answer line and a plain text box part ${difference}`);
+            // And the row did what it says, so that two boxes alike in doing nothing do not pass.
+            assert.ok(row.expect(played.Memo1), `${ENGINE}: the row did not do what it says: ${JSON.stringify(played.Memo1)}`);
+        });
+    }
 });
 after(async () => { await firefox?.close(); });
 const engines = { chromium: () => chromium.browser, firefox: () => firefox };

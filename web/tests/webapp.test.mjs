@@ -13,7 +13,7 @@ import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, s
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { chromium, DEADLINE, launch, serve, server, startForTests, takeReports, unhashed, within } from './browser.mjs';
+import { DEADLINE, engine as chromium, launch, serve, server, startForTests, takeReports, unhashed, within } from './browser.mjs';
 import { readFacts } from './facts.mjs';
 
 const site = process.env.HT_SITE;
@@ -489,7 +489,7 @@ describe('a random play-through', () => {
             let random = seed;
             const next01 = () => { random = (random * 1103515245 + 12345) % 2147483648; return random / 2147483648; };
             const pick = (list) => list[Math.floor(next01() * list.length)];
-            const browser = withPageCache ? chromium : await launch(['--disable-features=BackForwardCache']);
+            const browser = withPageCache ? chromium : await launch('chromium', { backForwardCache: false });
             const hosted = await host();
             const context = await browser.browser.createBrowserContext();
             const done = [];
