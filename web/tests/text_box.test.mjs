@@ -443,31 +443,3 @@ describe('the answer line behaves as the browser\'s own text box', () => {
         });
     }
 });
-after(async () => { await firefox?.close(); });
-const engines = { chromium: () => chromium.browser, firefox: () => firefox };
-
-for (const [engine, browser] of Object.entries(engines)) {
-    describe(`${engine}: the answer line behaves as the browser's own text box`, () => {
-        for (const row of rows) {
-            const skip = row.only && !row.only.includes(engine) ? `needs ${row.only.join(' or ')}` : false;
-            test(row.name, { skip }, async () => {
-                const log = [];
-                const played = {};
-                for (const id of ['Memo1', 'Plain']) {
-                    const page = await boxesPage(browser());
-                    try {
-                        const player = new Player(page, id, log);
-                        await row.play(player);
-                        played[id] = player.steps;
-                    } finally {
-                        await page.close();
-                    }
-                }
-                const difference = firstDifference(played.Memo1, played.Plain);
-                assert.ok(!difference, `${engine}: the answer line and a plain text box part ${difference}`);
-                // And the row did what it says, so that two boxes alike in doing nothing do not pass.
-                assert.ok(row.expect(played.Memo1), `${engine}: the row did not do what it says: ${JSON.stringify(played.Memo1)}`);
-            });
-        }
-    });
-}
