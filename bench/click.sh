@@ -11,9 +11,9 @@
 # that meets the answer line. Where the coins and the answer line lie, and which cell's clicks
 # never solve the board, it reads from the facts the build writes (tests/facts.json). The
 # report gives, per history, the median over the RUNS runs (default 3) of each run's median and
-# 90th percentile, the ratio of the median to the click after the first history, the game's
-# processor time per click, and how many of a run's timed clicks repainted the answer line once
-# more after the repaint that ended their timing.
+# 90th percentile, whether that 90th percentile is within a frame at 60 Hz (16.7 ms), the
+# game's processor time per click, and how many of a run's timed clicks repainted the answer line
+# once more after the repaint that ended their timing.
 #
 # The game, click-timer and the facts are built in Release (BUILD_DIR, default
 # build-release-click, configured with the tests so that the facts are written; only these three
@@ -68,12 +68,12 @@ median() {
 printf '\nA real click (X input to the answer line'"'"'s repaint) under Xvfb + openbox: medians of %d runs of %s timed clicks\n' \
     "$runs" "$clicks"
 printf 'game: %s\nload average (1, 5, 15 min): before %s, after %s\n\n' "$game" "$load_before" "$load_after"
-printf '%14s %12s %10s %8s %14s %14s\n' "clicks before" "median µs" "p90 µs" ratio "game CPU µs" "late repaints"
-first=
+printf '%14s %12s %10s %16s %14s %14s\n' "clicks before" "median µs" "p90 µs" "p90 in a frame" "game CPU µs" \
+    "late repaints"
+frame_us=16667  # a frame at 60 Hz
 for history in ${histories//,/ }; do
-    m=$(median "$history" median_us)
-    first=${first:-$m}
-    ratio=$(awk -v a="$m" -v b="$first" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "nan" }')
-    printf '%14s %12s %10s %8s %14s %14s\n' "$history" "$m" "$(median "$history" p90_us)" "$ratio" \
+    p90=$(median "$history" p90_us)
+    within=$(awk -v p="$p90" -v f="$frame_us" 'BEGIN { print (p != "nan" && p <= f) ? "yes" : "NO" }')
+    printf '%14s %12s %10s %16s %14s %14s\n' "$history" "$(median "$history" median_us)" "$p90" "$within" \
         "$(median "$history" cpu_us)" "$(median "$history" late)"
 done

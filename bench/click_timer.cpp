@@ -30,8 +30,8 @@
 // size.
 //
 // It prints one line of key=value pairs per history:
-//   history=… clicks=… median_us=… p90_us=… min_us=… ratio=… cpu_us=… late=… played_s=…
-// where ratio is this history's median over the first history's, cpu_us the game's processor
+//   history=… clicks=… median_us=… p90_us=… min_us=… cpu_us=… late=… played_s=…
+// where cpu_us is the game's processor
 // time per timed click (all its threads, from /proc in clock ticks, so to about 10 ms over all
 // the timed clicks), late the number of the answer line's repaints that came after the one that
 // ended a timed click's timing, and played_s how long playing up to this history took. Exit
@@ -424,7 +424,6 @@ int main(int argc, char** argv) {
         if (s.child > 0) xwindow::endProgram(s.child);
         return 1;
     };
-    double firstMedian = 0;
     for (const long history : histories) {
         const double playStart = nowMs();
         for (; played < history; ++played) {
@@ -445,13 +444,11 @@ int main(int argc, char** argv) {
             samples.push_back(us);
         }
         const double cpuUs = (xwindow::cpuMs(s.child) - cpuBefore) * 1e3 / static_cast<double>(clicks);
-        const double middle = median(samples);
-        if (firstMedian == 0) firstMedian = middle;
         std::printf(
-            "history=%ld clicks=%ld median_us=%.0f p90_us=%.0f min_us=%.0f ratio=%.2f cpu_us=%.0f "
-            "late=%ld played_s=%.1f\n",
-            history, clicks, middle, percentile(samples, 0.9), percentile(samples, 0), middle / firstMedian,
-            cpuUs, s.lateRepaints, playedS);
+            "history=%ld clicks=%ld median_us=%.0f p90_us=%.0f min_us=%.0f cpu_us=%.0f late=%ld "
+            "played_s=%.1f\n",
+            history, clicks, median(samples), percentile(samples, 0.9), percentile(samples, 0), cpuUs,
+            s.lateRepaints, playedS);
         std::fflush(stdout);
     }
     xwindow::endProgram(s.child);

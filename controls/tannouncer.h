@@ -47,8 +47,8 @@ public:
     // click about 0.3 s after it.
     static constexpr int kQuickMs = 250;
     // How long after the last of quick presses its sentence is told: eight clicks with no pause
-    // left Orca, on a busy machine, a second's work of events in its queue.
-    static constexpr int kSettleMs = 1000;
+    // left Orca, on a machine loaded twice over, more than a second's work of events in its queue.
+    static constexpr int kSettleMs = 1500;
 
     explicit TAnnouncer(QWidget* parent = nullptr);
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-// Where a line may end: where Unicode's line-breaking rules allow (as Qt's word wrap breaks:
-// never inside a word, never before closing punctuation), and also after a comma that is not
-// followed by white space or a mark, so that the numbers of an answer line ("1,12,7") part.
+// Where a line may end: where Unicode's line-breaking rules allow (the rules Qt's word wrap
+// follows: never inside a word, never before closing punctuation), and also after a comma that
+// is not followed by white space or a mark, so that the numbers of an answer line ("1,12,7") part.
 class Breaks {
 public:
     explicit Breaks(const QString& text)
@@ -35,6 +35,11 @@ private:
         if (text_.at(at - 1) == QLatin1Char(',') && at < text_.size() && !text_.at(at).isSpace() &&
             !text_.at(at).isMark())
             return true;
+        // Qt's word wrap (checked against Qt 6.4.2) keeps a Korean word whole, as Korean puts
+        // spaces between words; Unicode's rules alone would allow a break between its syllables.
+        if (at < text_.size() && text_.at(at - 1).script() == QChar::Script_Hangul &&
+            text_.at(at).script() == QChar::Script_Hangul)
+            return false;
         unicode_.setPosition(at);
         return unicode_.isAtBoundary();
     }
@@ -102,9 +107,9 @@ qreal endLineAt(QTextLine& line, const QString& text, int start, int at, qreal w
 
 // Breaks `line`, laid out in `width` wrapping anywhere, back to the last place a line may end
 // (unless it ends the paragraph, or holds no such place). Wrapping anywhere costs the same per
-// line whatever the text; Qt's word wrap finds the same lines, but scans a whole run without a
-// break for every line it breaks: quadratic on an answer line, which has none ("1,12,7" is one
-// run to it). Returns how far to move the line over (see shiftShareOf).
+// line whatever the text; Qt's word wrap scans a whole run without a break for every line it
+// breaks: quadratic on an answer line, which has none ("1,12,7" is one run to it). Returns how
+// far to move the line over (see shiftShareOf).
 qreal breakBack(QTextLine& line, const QString& text, Breaks& breaks, qreal width, const QTextOption& option,
                 const QFont& font, qreal shiftShare) {
     const int start = line.textStart();
@@ -137,21 +142,16 @@ protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override {
         // Qt 6.4.2 lays the block out at once, with its own wrapping, when an edit stays inside
         // one block (typing, a paste), and clears the layouts of the blocks an edit reaches past
-        // (a whole text replaced, as setText does): those are laid out here when next asked for.
+        // (a whole text replaced, as setText does): those are laid out here when next asked for,
+        // and a block that has lines after the edit has Qt's, so it is laid out again here.
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
         const QTextBlock last = document()->findBlock(from + charsAdded);
-        bool laidOut = false;
         for (QTextBlock block = document()->findBlock(from); block.isValid(); block = block.next()) {
             if (block.layout()->lineCount() > 0) {
                 layOut(block);
-                laidOut = true;
+                emit update();  // all of it: the view was told to repaint only what Qt's lines covered
             }
             if (block == last) break;
-        }
-        // The view took the size and the lines to repaint from Qt's lines: it takes them again.
-        if (laidOut) {
-            emit documentSizeChanged(documentSize());
-            emit update();
         }
     }
 
@@ -189,9 +189,12 @@ private:
             if (line.leading() < 0) y += qCeil(line.leading());
         }
         layout->endLayout();
-        const int lines = doc->lineCount();
         const_cast<QTextBlock&>(block).setLineCount(block.isVisible() ? layout->lineCount() : 0);
-        if (doc->lineCount() != lines) emit documentSizeChanged(documentSize());
+        // The view sets its scroll range from the lines' heights as well as their number: a block
+        // that takes as many lines as before, some of them taller (a glyph from a taller fallback
+        // font, an emoji), needs a new range too. Qt's own layout tells the view only of a new
+        // number of lines or a new widest line.
+        emit documentSizeChanged(documentSize());
     }
 
     const QPlainTextEdit* view_;

@@ -9,7 +9,9 @@
 //    neither a word nor a number of the answer line is split; only a run with no such break
 //    that is longer than a line breaks anywhere. Qt's word wrap finds no break inside "1,12,7"
 //    and is quadratic in a long run's length; this breaking costs what wrapping anywhere costs.
-//    Right-to-left and mixed lines stay whole and stand where Qt's box puts them;
+//    In the windows' fonts and boxes, prose (the instructions, words typed into the answer line)
+//    breaks where Qt's word wrap breaks it, Korean words stay whole, and right-to-left and mixed
+//    lines stay whole and stand where Qt's box puts them;
 //  - a document margin of 1 px, as a Windows edit has, so the text lines up with the labels;
 //  - Tab moves the focus on instead of typing a tab, as in a Windows memo;
 //  - fontColor is the text colour and colorRole picks the background from the palette.

@@ -46,6 +46,10 @@ for folder in sorted(listed - folders):
 # A path of the tree: its first part is a tracked folder or file; globs, placeholders and build
 # folders are not paths of the tree.
 PATH = re.compile(r"^[\w.-]+(/[\w.@+-]+)*/?$")
+# A file named without its folder, by the endings of the tree's own sources: one of the tree, or
+# one the code names (what the build writes, such as game.js).
+FILE_NAME = re.compile(r"^[\w.@-]+\.(?:py|sh|cpp|h|mjs|js|ui|css|html|cmake|in|supp)$")
+names = {path.split("/")[-1] for path in tracked}
 # camelCase, PascalCase with two capitals or more, HT_ variables, and qualified names (a::b).
 CODE_NAME = re.compile(r"^(?:\w+::)*(?:[a-z][a-z0-9]*(?:[A-Z][a-z0-9]*)+|[A-Z][a-z0-9]+(?:[A-Z][a-z0-9]*)+|HT_[A-Z0-9_]+)$")
 for doc in DOCS:
@@ -59,6 +63,11 @@ for doc in DOCS:
             if "/" in candidate and PATH.match(candidate) and candidate.split("/")[0] in folders | tracked:
                 if candidate.rstrip("/") not in tracked | tracked_folders:
                     problems.append(f"{doc}: `{candidate}` is not in the tree")
+        for word in words:
+            # NAME.cpp and the like stand for a file to be named.
+            if FILE_NAME.match(word) and not re.match(r"^[A-Z_]+\.", word) and word not in names \
+                    and not is_in_code(word):
+                problems.append(f"{doc}: `{word}` is no file of the tree")
         if len(words) == 1 and CODE_NAME.match(words[0].rstrip("()")):
             name = words[0].rstrip("()").split("::")[-1]
             if not is_in_code(name):

@@ -91,9 +91,11 @@ class PageSession(orca_speech.Session):
         if BROWSER == "firefox":
             return self.launch_firefox(url, errors)
         profile = os.path.join(self.root, "chromium")
-        # --force-renderer-accessibility has the page's tree built from the start.
+        # --force-renderer-accessibility has the page's tree built from the start. Chromium's
+        # sandbox refuses to start as root, and only there is it turned off.
+        as_root = ["--no-sandbox"] if hasattr(os, "geteuid") and os.geteuid() == 0 else []
         return subprocess.Popen(
-            [os.environ.get("HT_CHROMIUM", "/usr/bin/chromium"), "--no-sandbox", "--test-type", "--disable-gpu",
+            [os.environ.get("HT_CHROMIUM", "/usr/bin/chromium"), *as_root, "--test-type", "--disable-gpu",
              "--force-renderer-accessibility", f"--user-data-dir={profile}", "--no-first-run",
              "--no-default-browser-check", "--disable-background-networking",
              "--disable-component-update", "--disable-sync", "--password-store=basic",
@@ -363,6 +365,7 @@ STEPS = [
     tab_to("cell 1", lambda p: p.coin_name(1), backwards=True),
     *solving_walk(1, FACTS.solution[1:]),
     board_key(),
+    *orca_speech.answer_line_steps("entry", lambda p: f"{p.words['answer']} entry"),
     tab_to("Instructions", lambda p: p.words["instructions"]),
     *instructions()[1:],
     *copy(),

@@ -201,8 +201,10 @@ class Session:
                 raise AssertionError(f"timed out waiting for {what}")
             time.sleep(0.02)
 
-    def spoken_since(self, start, phrase):
-        return any(phrase in text for text, echo in self.log.utterances[start:] if not echo)
+    def spoken_since(self, start, phrase, characters=False):
+        """Whether a phrase was spoken since utterance start; a character (logged as a key's echo
+        is) counts when characters is True."""
+        return any(phrase in text for text, echo in self.log.utterances[start:] if characters or not echo)
 
     def find_window(self):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.game.pid)],
@@ -355,9 +357,9 @@ class Step:
 CONTROL_ROLES = ("push button", "entry", "text")
 
 
-def steps_tab_to(target, backwards=False):
-    """Tab (or Shift+Tab) until Orca's focus is on the push button named target(player), or on one
-    of the names it gives when that is a list."""
+def steps_tab_to(target, backwards=False, role="push button"):
+    """Tab (or Shift+Tab) until Orca's focus is on the control of the role (a push button unless
+    told) named target(player), or on one of the names it gives when that is a list."""
 
     def act(player):
         # Each key has the step's deadline: on a loaded machine one Tab has taken 2 s.
@@ -372,12 +374,40 @@ def steps_tab_to(target, backwards=False):
                                     and (player.session.log.focus or ("",))[0] in CONTROL_ROLES,
                                     f"Orca's focus to move from {before} to a control on {key}")
             names = target(player)
-            if player.session.log.focus in [("push button", name) for name in
+            if player.session.log.focus in [(role, name) for name in
                                             ([names] if isinstance(names, str) else names)]:
                 return
         raise AssertionError(f"40 presses of {key} never reached '{target(player)}'")
 
     return act
+
+
+def answer_line(player):
+    return f"{len(player.clicks)}:" + ",".join(map(str, player.clicks))
+
+
+def answer_line_steps(role, name_with_role):
+    """Shift+Tab to the answer line, whose label and whole text are read; then Home, Right, End
+    and Left in it read what they read in any text box: the character the caret comes to, or
+    "blank" at the end. name_with_role(player) is how Orca names the box with its role."""
+
+    def in_box(key, expected):
+        step = Step(f"{key} in the answer line", lambda p: p.key(key), expected, lambda p: (role, p.words["answer"]))
+        step.characters = True  # Orca logs a character as it logs a key's echo
+        return step
+
+    return [
+        Step("Shift+Tab to the answer line",
+             steps_tab_to(lambda p: p.words["answer"], backwards=True, role=role),
+             lambda p: [name_with_role(p), answer_line(p)], lambda p: (role, p.words["answer"])),
+        # The caret may already be at the end (or the start) of the text, where End (or Home) says
+        # nothing: End first puts it at the end whatever.
+        in_box("End", lambda p: []),
+        in_box("Home", lambda p: [answer_line(p)[0]]),
+        in_box("Right", lambda p: [answer_line(p)[1]]),
+        in_box("End", lambda p: ["blank"]),
+        in_box("Left", lambda p: [answer_line(p)[-1]]),
+    ]
 
 
 def keyboard_press(cell):
@@ -598,6 +628,7 @@ STEPS = [
     *[step for cell in (11, 12) for step in keyboard_press(cell)],
     board_key(),
     *keyboard_press(13),
+    *answer_line_steps("text", lambda p: f"{p.words['answer']} text"),
     Step("Shift+Tab to Reset", steps_tab_to(lambda p: p.words["reset"], backwards=True),
          lambda p: [p.words["reset"]], lambda p: ("push button", p.words["reset"])),
     reset_step(by_mouse=False),
@@ -619,7 +650,7 @@ STEPS = [
 
 
 def check(step, utterances, previous):
-    sentences = [text for text, echo in utterances if not echo]
+    sentences = [text for text, echo in utterances if getattr(step, "characters", False) or not echo]
     step.told = {text for text in sentences if any(phrase in text for phrase in step.phrases)}
     for phrase in step.phrases:
         times = sum(phrase in text for text in sentences)
@@ -683,8 +714,10 @@ def play(make_session, steps, program, review=None, focus_stays=True):
                 if step.act:
                     step.act(player)
                 want_focus = step.focus(player) if step.focus else (log.focus if focus_stays else None)
+                characters = getattr(step, "characters", False)
                 for phrase in step.phrases:
-                    session.wait_for(lambda: session.spoken_since(step.start, phrase), f"Orca to say '{phrase}'")
+                    session.wait_for(lambda: session.spoken_since(step.start, phrase, characters),
+                                     f"Orca to say '{phrase}'")
                 if want_focus:
                     session.wait_for(lambda: log.focus == want_focus,
                                      f"Orca's focus on {want_focus} (it is on {log.focus})")

@@ -19,6 +19,7 @@
 #include "startup.h"
 #include "tbitbtn.h"
 #include "tedit.h"
+#include "texts/texts.h"
 #include "tform.h"
 #include "timage.h"
 #include "tlabel.h"
@@ -341,6 +342,57 @@ private slots:
         QCOMPARE(lines, lineStarts(whole));
     }
 
+    void memoBreaksProseAsQtsWordWrap_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fallback");  // the windows' font without Tahoma: DejaVu Sans, narrowed
+        for (const texts::Language* language : texts::languages()) {
+            const QString text = QString::fromUtf8(language->instructionsText.data(),
+                                                   qsizetype(language->instructionsText.size()));
+            const std::string code(language->code);
+            for (const bool fallback : {false, true}) {
+                const char* font = fallback ? "DejaVu Sans at 90 %" : "Tahoma";
+                for (const QSize size : {QSize(408, 208), QSize(410, 206), kAnswerLine})
+                    QTest::addRow("%s instructions, %dx%d, %s", code.c_str(), size.width(), size.height(),
+                                  font)
+                        << text << size << fallback;
+            }
+        }
+        const QString typed = QStringLiteral(
+            "When you click any coin, all the coins at the row and column where the coin you \nclicked is "
+            "located, turns to the other side, overflowing words included.");
+        QTest::newRow("words typed into the answer line, Tahoma") << typed << kAnswerLine << false;
+        QTest::newRow("words typed into the answer line, DejaVu Sans at 90 %")
+            << typed << kAnswerLine << true;
+    }
+    void memoBreaksProseAsQtsWordWrap() {
+        // The windows' texts in the windows' fonts, in the instructions boxes and the answer line:
+        // every line ends where it ends in Qt's own box with its word wrap.
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QFETCH(bool, fallback);
+        QFont font = windowsFont();
+        if (fallback) {
+            font.setFamilies(font.families().mid(1));
+            font.setStretch(90);  // as the windows narrow a font other than Tahoma
+        }
+        TMemo memo;
+        QPlainTextEdit plain;
+        plain.document()->setDocumentMargin(1);
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &plain}) {
+            lookLikeTheAnswerLine(*edit);
+            edit->setFont(font);
+            if (size != kAnswerLine) edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            edit->resize(size);
+            edit->show();
+        }
+        memo.setText(text);
+        plain.setPlainText(text);
+        QVERIFY(QTest::qWaitForWindowExposed(&memo));
+        QVERIFY(lineStarts(memo).size() > 2);
+        QCOMPARE(lineStarts(memo), lineStarts(plain));
+    }
+
     void memoBreaksALongRunAnywhere() {
         // Wrapping anywhere fills each line of a run with no break in it.
         TMemo memo;
@@ -423,6 +475,12 @@ private slots:
         QTest::newRow("Chinese, instructions") << chinese + chinese << instructions;
         QTest::newRow("Japanese, answer line") << japanese << answerLine;
         QTest::newRow("Japanese, instructions") << japanese + japanese << instructions;
+        // Korean keeps its words whole, as Qt's box does, also where it follows Chinese.
+        const QString korean = QStringLiteral("동전을 누르면 같은 줄과 같은 열의 동전이 모두 뒤집힙니다");
+        QTest::newRow("Korean, answer line") << korean + QLatin1Char(' ') + korean << answerLine;
+        QTest::newRow("Korean after Chinese, answer line") << chinese.left(4) + korean + korean << answerLine;
+        QTest::newRow("Korean after Chinese, instructions")
+            << chinese + korean + chinese + korean << instructions;
     }
     void memoBreaksAndPlacesLinesInEveryScriptAsQtDoes() {
         // Where every line ends and where it stands, against Qt's own box with its word wrap, of
@@ -471,20 +529,25 @@ private slots:
     }
 
     void memoScrollsAPasteAsQtsBoxDoes_data() {
+        QTest::addColumn<QString>("before");  // in the box, the text is pasted at its start
         QTest::addColumn<QString>("pasted");
         const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
-        QTest::newRow("emoji") << grin.repeated(60);
-        QTest::newRow("combining marks") << QStringLiteral("a\u0301\u0308\u0316\u0317 ").repeated(80);
-        QTest::newRow("a game text") << QStringLiteral("Heads-Tails ") + grin +
+        const QString words = QStringLiteral("my answer is seven clicks and all the coins are tails");
+        const QString marks = QStringLiteral("a\u0301\u0308\u0316\u0317 ");
+        QTest::newRow("many emoji") << QStringLiteral("0:") << grin.repeated(60);
+        QTest::newRow("combining marks") << words << marks.repeated(80);
+        QTest::newRow("a game text") << words
+                                     << QStringLiteral("Heads-Tails ") + grin +
                                             QStringLiteral(
                                                 " all sixteen coins to tails, solved in seven clicks ") +
-                                            grin.repeated(3) +
-                                            QStringLiteral(" well done \u2714 ").repeated(2);
+                                            grin.repeated(3) + QStringLiteral(" well done \u2714 ");
     }
     void memoScrollsAPasteAsQtsBoxDoes() {
         // Text in a taller font than the box's own (emoji, stacked marks) pasted with Ctrl+V
-        // into the answer line: its lines, scroll range and caret as in Qt's own box of the same
-        // size and font, and the same picture once the focus has moved on to a coin.
+        // into the answer line, at the start: its lines, scroll range and caret as in Qt's own
+        // box of the same size and font, and the same picture once the focus has moved on to a
+        // coin. A paste that leaves as many lines, some taller, must still make the box scroll.
+        QFETCH(QString, before);
         QFETCH(QString, pasted);
         QWidget window;
         auto* memo = new TMemo(&window);
@@ -497,14 +560,14 @@ private slots:
         coin->setGeometry(0, 80, 60, 20);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        memo->setText(QStringLiteral("0:"));
-        plain->setPlainText(QStringLiteral("0:"));
+        memo->setText(before);
+        plain->setPlainText(before);
         for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(memo), plain}) {
             edit->setFocus();
-            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Home, Qt::ControlModifier);
             QApplication::clipboard()->setText(pasted);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(edit->toPlainText(), QStringLiteral("0:") + pasted);
+            QCOMPARE(edit->toPlainText(), pasted + before);
             QTRY_VERIFY2(edit->viewport()->rect().contains(edit->cursorRect()), "the caret is in sight");
         }
         QVERIFY(plain->verticalScrollBar()->maximum() > 0);
@@ -517,6 +580,39 @@ private slots:
             plain->verticalScrollBar()->setValue(top);
             QVERIFY(memo->viewport()->grab().toImage() == plain->viewport()->grab().toImage());
         }
+    }
+
+    void memoScrollsAsFarWhenAPasteMakesItsLinesTaller() {
+        // Every line pasted over is as long as before but taller (an emoji from the fallback
+        // font): the scroll range follows the heights, as in Qt's own box given the text, though
+        // the number of lines is the same, and the caret at the end is in sight, not clipped.
+        QStringList lines, taller;
+        for (int i = 1; i <= 25; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+            taller << lines.last() + QString::fromUtf8(" \xF0\x9F\x98\x80");
+        }
+        TMemo memo;
+        QPlainTextEdit plain;
+        plain.document()->setDocumentMargin(1);
+        for (QPlainTextEdit* edit : {static_cast<QPlainTextEdit*>(&memo), &plain}) {
+            lookLikeTheAnswerLine(*edit);
+            edit->resize(408, 208);  // an instructions box
+            edit->show();
+            QVERIFY(QTest::qWaitForWindowExposed(edit));
+        }
+        plain.setPlainText(taller.join(QLatin1Char('\n')));
+        memo.setText(lines.join(QLatin1Char('\n')));
+        memo.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&memo));
+        QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(taller.join(QLatin1Char('\n')));
+        QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(memo.text(), plain.toPlainText());
+        QCOMPARE(memo.document()->lineCount(), 25);
+        QCOMPARE(lineRects(memo), lineRects(plain));
+        QVERIFY(plain.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(memo.verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
+        QTRY_VERIFY2(memo.viewport()->rect().contains(memo.cursorRect()), "the caret is in sight");
     }
 
     void memoShowsItsColours() {

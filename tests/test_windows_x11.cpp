@@ -6,9 +6,12 @@
 // input that reaches a window it should not.
 #include <QAbstractNativeEventFilter>
 #include <QAccessible>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdint>
@@ -399,6 +402,47 @@ private slots:
     }
 
     // It replaces the window manager with one of its own, which the later cases use.
+    void aPasteThatMakesTheLinesTallerScrollsAsFar() {
+        // Through the X server: a click into the English instructions box, Ctrl+A, and Ctrl+V of
+        // as many lines, each with an emoji from the fallback font, DejaVu Sans (the box's fonts
+        // named, so that no other font package changes the lines). The box scrolls as far as Qt's
+        // own box given the same text, and the caret at the end of the paste is in sight.
+        QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
+        QTRY_VERIFY(Form3->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        auto* memo = Form3->findChild<TMemo*>(QStringLiteral("Memo1"));
+        QVERIFY(memo);
+        QFont font = memo->font();
+        font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+        memo->setFont(font);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+        QStringList lines, taller;
+        for (int i = 1; i <= 25; ++i) {
+            lines << QStringLiteral("line %1").arg(i);
+            taller << lines.last() + QString::fromUtf8(" \xF0\x9F\x98\x80");
+        }
+        memo->setText(lines.join(QLatin1Char('\n')));
+        QVERIFY(clickAt(memo->viewport(), memo->viewport()->rect().center()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(memo));
+        QGuiApplication::clipboard()->setText(taller.join(QLatin1Char('\n')));
+        QVERIFY(pressKey(QStringLiteral("ctrl+a")));
+        QVERIFY(pressKey(QStringLiteral("ctrl+v")));
+        QTRY_COMPARE(memo->text(), taller.join(QLatin1Char('\n')));
+        QVERIFY(settle());
+        QPlainTextEdit plain;
+        plain.setFont(font);
+        plain.document()->setDocumentMargin(1);
+        plain.setFrameShape(memo->frameShape());
+        plain.setHorizontalScrollBarPolicy(memo->horizontalScrollBarPolicy());
+        plain.resize(memo->size());
+        plain.setPlainText(memo->text());
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QVERIFY(plain.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(memo->verticalScrollBar()->maximum(), plain.verticalScrollBar()->maximum());
+        QTRY_VERIFY2(memo->viewport()->rect().contains(memo->cursorRect()), "the caret is in sight");
+    }
+
     void centredOnceMoreWhenTheWindowManagerReportsItsFrameLate() {
         // Shown while no window manager runs, the window is mapped without a frame; the manager
         // that comes later frames it and reports the frame, and the window is centred on that.

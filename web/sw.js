@@ -31,20 +31,38 @@ self.addEventListener('install', (event) => {
     event.waitUntil(caches.open(CACHE)
         .then((cache) => cache.addAll(FILES.map((file) => (HASHED.test(file) ? file
             : new Request(file, { cache: 'no-cache' })))))
+        // Offline shows the page last loaded: a worker the browser installs by itself, after a
+        // deploy the player has not loaded, stores a page only on the first visit.
         .then(() => caches.open(PAGE_CACHE))
-        .then((cache) => cache.add(new Request(PAGE, { cache: 'no-cache' })))
+        .then(async (cache) => (await cache.match(PAGE)) || cache.add(new Request(PAGE, { cache: 'no-cache' })))
         .then(() => self.skipWaiting()));
 });
 
-// The store of the version before is kept too: a page of it may still be open, and ask for a
-// picture of the other density or, after a failed load, its rules.
+const hashedNames = async (key) => (await (await caches.open(key)).keys())
+    .map((request) => nameOf(request.url)).filter((name) => HASHED.test(name));
+
+// Besides this version's store, the one of the version before is kept, since a page of it may
+// still be open and ask for a picture of the other density or, after a failed load, its rules;
+// and so is any older store that holds a file of the page offline shows, which may be older
+// still after updates the player never loaded.
 self.addEventListener('activate', (event) => {
-    event.waitUntil(caches.keys()
-        .then((keys) => {
-            const older = keys.filter((key) => key.startsWith('heads-tails-') && key !== CACHE && key !== PAGE_CACHE);
-            return Promise.all(older.slice(0, -1).map((key) => caches.delete(key)));
-        })
-        .then(() => self.clients.claim()));
+    event.waitUntil((async () => {
+        const older = (await caches.keys())
+            .filter((key) => key.startsWith('heads-tails-') && key !== CACHE && key !== PAGE_CACHE).reverse();
+        const page = await (await caches.open(PAGE_CACHE)).match(PAGE);
+        const pageText = page ? await page.text() : '';
+        const held = new Set(await hashedNames(CACHE));
+        const kept = new Set(older.slice(0, 1));
+        for (const key of older) {
+            const names = await hashedNames(key);
+            if (kept.has(key) || names.some((name) => !held.has(name) && pageText.includes(name))) {
+                kept.add(key);
+                for (const name of names) held.add(name);
+            }
+        }
+        await Promise.all(older.filter((key) => !kept.has(key)).map((key) => caches.delete(key)));
+        await self.clients.claim();
+    })());
 });
 
 // { pictures: [address…] } from the page: the pictures it shows, stored from the browser's own

@@ -57,15 +57,20 @@ if [ ! -e "$qt/complete" ]; then
     # A private apt configuration: the machine's own archives, as source archives, with lists of
     # their own, so the machine's apt setup and lists stay as they are.
     for file in /etc/apt/sources.list.d/*.sources; do
-        [ -e "$file" ] && sed 's/^Types:.*/Types: deb-src/' "$file" >"$cache/apt/sources.list.d/${file##*/}"
+        [ -e "$file" ] &&
+            sed 's/^Types:.*/Types: deb-src/' "$file" >"$cache/apt/sources.list.d/${file##*/}"
     done
     for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -e "$file" ] && sed -n 's/^deb \(.*\)/deb-src \1/p' "$file" >"$cache/apt/sources.list.d/${file##*/}.list"
+        [ -e "$file" ] &&
+            sed -n 's/^deb \(.*\)/deb-src \1/p' "$file" >"$cache/apt/sources.list.d/${file##*/}.list"
     done
-    apt_private=(-o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$cache/apt/sources.list.d"
-                 -o Dir::State::Lists="$cache/apt/lists")
+    # Root fetches into its own cache, which apt's sandbox user may not enter.
+    apt_private=(-o APT::Sandbox::User=root -o Dir::Etc::sourcelist=/dev/null
+                 -o Dir::Etc::sourceparts="$cache/apt/sources.list.d" -o Dir::State::Lists="$cache/apt/lists")
     if [ ! -e "$cache/work/source-version" ]; then
-        apt-get "${apt_private[@]}" update -qq
+        # An archive of the machine's that serves no sources fails the update, not the download.
+        apt-get "${apt_private[@]}" update -qq ||
+            echo "Some of the machine's archives offer no sources; fetching qt6-base from the others" >&2
         (cd "$cache/work" && apt-get "${apt_private[@]}" source --download-only -qq "qt6-base=$qt_version" &&
              dpkg-source -x qt6-base_*.dsc qtbase >/dev/null)
         echo "$qt_version" >"$cache/work/source-version"
@@ -104,7 +109,8 @@ if [ "$tests" = ON ]; then
                    -DCMAKE_CROSSCOMPILING_EMULATOR="$source_dir/tests/windows/wine.sh;--dlls;$qt/bin")
 fi
 # -O2, as the Linux builds: at -O3 GCC 12 warns falsely about std::string's operator+ (-Wrestrict).
-"$qt/bin/qt-cmake" -S . -B "$build/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+"$qt/bin/qt-cmake" -S . -B "$build/game" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-w64-x86_64.cmake" \
     -DHT_HOST_TEXTS_JSON="$build/host/texts/texts-json" -DBUILD_TESTING="$tests" \
     -DHT_WARNINGS_AS_ERRORS=ON "${game_options[@]}" >/dev/null

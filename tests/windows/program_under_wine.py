@@ -7,7 +7,7 @@
 # opens its window. Then the Linux build's window is shown on the same screen, and
 # both are saved side by side: the two must have the same size and show the same coins where the
 # facts put them.
-# Nothing may be written beside the program or into the Wine user's folders.
+# Nothing may be written beside the program, into the Wine user's folders or the registry.
 #
 # Usage: program_under_wine.py PROGRAM_FOLDER LINUX_GAME TEXTS_JSON FACTS_JSON SCREENSHOTS_FOLDER
 # Catches: a zip that lacks a DLL or plugin (no window), a platform plugin that does not take
@@ -144,6 +144,17 @@ def expect_answer(game, facts, expected):
     print(f"ok   the answer line reads {expected!r}")
 
 
+def registry_keys():
+    """The vendors' keys under Software, where a Windows program keeps its settings (QSettings
+    writes HKEY_CURRENT_USER\\Software\\<organisation>)."""
+    keys = []
+    for hive in (r"HKCU\Software", r"HKLM\Software"):
+        listing = subprocess.run([os.path.join(HERE, "wine.sh"), "reg", "query", hive], capture_output=True,
+                                 text=True, errors="replace").stdout
+        keys += [line.strip() for line in listing.splitlines() if line.strip()]
+    return keys
+
+
 def files_below(folder):
     found = {}
     for root, _, names in os.walk(folder):
@@ -163,6 +174,7 @@ def main():
     prefix = os.environ["WINEPREFIX"]
     users = os.path.join(prefix, "drive_c", "users")
     before = {**files_below(program_folder), **files_below(users)}
+    keys_before = registry_keys()
 
     environment = dict(os.environ)
     game = Game([os.path.join(HERE, "wine.sh"), os.path.join(program_folder, "heads-tails.exe")],
@@ -274,7 +286,10 @@ def main():
     written = sorted(path for path in after if before.get(path) != after[path])
     if written:
         raise SystemExit("FAIL: the program wrote files:\n  " + "\n  ".join(written))
-    print("ok   nothing written beside the program or in the user's folders")
+    new_keys = sorted(set(registry_keys()) - set(keys_before))
+    if new_keys:
+        raise SystemExit("FAIL: the program made registry keys:\n  " + "\n  ".join(new_keys))
+    print("ok   nothing written beside the program, in the user's folders or in the registry")
     return 0
 
 

@@ -4,7 +4,8 @@
 # (packaging/windows/build.sh --tests, which reuses the cached Qt for MinGW), runs the tests that
 # need no X server under Wine (CTest's emulator, tests/windows/wine.sh), then plays the program
 # from the zip under Wine on Xvfb + openbox beside the Linux build (program_under_wine.py).
-# Wine gets a prefix of this run's own in a temporary folder, removed at the end.
+# Wine gets a prefix of this run's own in a temporary folder, removed at the end. HT_WINDOWS_BUILD,
+# HT_WINDOWS_CACHE and HT_JOBS are build.sh's.
 #
 # tests/windows/run.sh [--update-docs]: --update-docs also copies the screenshot of the two
 # windows side by side into docs/.
@@ -18,7 +19,7 @@ case "${1:-}" in
 esac
 jobs=${HT_JOBS:-$(nproc)}
 packaging/windows/build.sh --tests
-build=$PWD/build-windows
+build=${HT_WINDOWS_BUILD:-$PWD/build-windows}
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/heads-tails-wine.XXXXXX")
 export WINEPREFIX

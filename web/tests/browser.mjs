@@ -45,7 +45,7 @@ export const takeReports = () => reports.splice(0);
 // before stopping its own does not keep the run from ending.
 const running = new Set();
 
-// Serves `site` on `port` (0: one the system picks); resolves to { url, stop }.
+// Serves `site` on `port` (0: one the system picks); resolves to { url, stop, pause, resume }.
 export function serve(site, port = 0) {
     const server = spawn('/usr/bin/python3', [new URL('../serve.py', import.meta.url).pathname, site, String(port)],
         { stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, HT_CSP_REPORTS: '1' } });
@@ -69,7 +69,9 @@ export function serve(site, port = 0) {
         server.stdout.on('data', (chunk) => {
             output += chunk;
             const port = /port (\d+)/.exec(output);
-            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop });
+            // pause and resume: a server that takes connections and answers none, as a stalled link.
+            if (port) resolve({ url: `http://127.0.0.1:${port[1]}/`, stop,
+                pause: () => server.kill('SIGSTOP'), resume: () => server.kill('SIGCONT') });
         });
         server.on('exit', (code) => reject(new Error(`serve.py ended (${code}): ${output}`)));
     }), 'serve.py to report its port').catch((error) => { server.kill(); throw error; });

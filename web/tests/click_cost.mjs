@@ -4,13 +4,14 @@
 // it causes, and the same change given to a bare <textarea> of the answer line's size and font on
 // the same page (the count rewritten and one cell appended by setRangeText, scrolled to the end,
 // its layout read), after each history of clicks, the two timed in turns.
-// usage: node click_cost.mjs SITE_DIR [chromium|firefox] [SAMPLES]
+// usage: HT_FACTS=build-test/tests/facts.json node click_cost.mjs SITE_DIR [chromium|firefox] [SAMPLES]
 // (HT_HISTORIES=0,100,1000,10000,30000 by default; each sample is the mean of a run of 10 clicks,
 // as Firefox's clock counts whole milliseconds and Chromium's tenths; medians of SAMPLES, 21 by
 // default)
 import os from 'node:os';
 import puppeteer from 'puppeteer-core';
 import { DEADLINE, launch, openPage, serve } from './browser.mjs';
+import { readFacts } from './facts.mjs';
 
 const site = process.argv[2];
 const engine = process.argv[3] ?? 'chromium';
@@ -32,7 +33,7 @@ const { browser, close } = await start();
 try {
     const page = await openPage(browser, server.url);
     const version = await browser.version();
-    await page.evaluate(() => {
+    await page.evaluate((cells) => {
         const memo = document.getElementById('Memo1');
         const style = getComputedStyle(memo);
         // The bare text box: the answer line's size and font, nothing of the page's around it.
@@ -43,7 +44,6 @@ try {
         Object.assign(bare.style, { position: 'absolute', left: '0', top: `${Math.ceil(scrollY + innerHeight)}px`,
             margin: '0', resize: 'none' });
         document.body.append(bare);
-        const cells = [1, 3, 5, 6, 8, 9, 14, 15, 16];  // never solves the board
         const cellOf = (i) => cells[i % cells.length];
         window.press = (i) => {
             const cell = cellOf(i);
@@ -68,7 +68,7 @@ try {
             }
             return (performance.now() - t0) / run;
         };
-    });
+    }, readFacts().neverSolving);
 
     // A new game played to `history` clicks, in pieces well within the browser's deadline for one
     // call, and the bare box given the same answer line.

@@ -9,11 +9,12 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { engine, ENGINE, openPage, server, startForTests } from './browser.mjs';
+import { readFacts } from './facts.mjs';
 
 startForTests(process.env.HT_SITE);
 
-// Cells that never solve the board, in any order.
-const UNSOLVING = [1, 3, 5, 6, 8, 9, 14, 15, 16];
+// Cells that never solve the board, in any order (the facts the desktop build writes).
+const UNSOLVING = readFacts().neverSolving;
 const unsolving = (count) => Array.from({ length: count }, (_, i) => UNSOLVING[(i * 7) % UNSOLVING.length]);
 
 // A page with the plain box beside the answer line, and a scratch box that copied text is pasted
@@ -178,8 +179,10 @@ class Player {
         return text;
     }
 
-    // Where the row compares the two boxes.
+    // Where the row compares the two boxes, once the browser has drawn what the last input did
+    // (Firefox scrolls to the caret as it draws the next frame).
     async check(what, extra = {}) {
+        await this.page.evaluate(() => new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn))));
         this.steps.push({ what, ...await stateOf(this.page, this.id), ...extra });
     }
 
@@ -262,7 +265,8 @@ const rows = [
         await p.check('undo');
         await p.chord('Control+Shift+KeyZ');
         await p.check('redo');
-    }, expect: (steps) => steps[0].value.includes('ABC') && !steps[1].value.includes('ABC') && steps[2].value.includes('ABC') },
+    }, expect: ([typed, undone, redone]) => typed.value.includes('ABC') && !undone.value.includes('ABC')
+        && redone.value.includes('ABC') },
     { name: 'Ctrl+Z and Ctrl+Shift+Z after a coin click rewrote the line', play: async (p) => {
         await p.clicks(unsolving(3));
         await p.focus();
@@ -327,7 +331,8 @@ const rows = [
         await p.chord('Control+End');
         await p.check('at the end');
         // Every line and a few presses more, each place compared.
-        const lines = await p.page.$eval(`#${p.id}`, (box) => Math.ceil(box.scrollHeight / parseFloat(getComputedStyle(box).lineHeight)));
+        const lines = await p.page.$eval(`#${p.id}`,
+            (box) => Math.ceil(box.scrollHeight / parseFloat(getComputedStyle(box).lineHeight)));
         for (let i = 0; i < lines + 2; ++i) {
             await p.press('ArrowUp');
             await p.check(`up ${i + 1}`);
@@ -361,7 +366,8 @@ const rows = [
         await p.check('selected');
         await p.chord('Control+KeyC');
         await p.check('copied', { clipboard: await p.pasted() });
-    }, expect: (steps) => steps[0].selection[1] - steps[0].selection[0] > 20 && steps[1].clipboard === steps[1].value.slice(steps[1].selection[0], steps[1].selection[1]) },
+    }, expect: ([selected, copied]) => selected.selection[1] - selected.selection[0] > 20
+        && copied.clipboard === copied.value.slice(copied.selection[0], copied.selection[1]) },
     { name: 'double-click a number', play: async (p) => {
         await p.clicks(unsolving(80));
         await p.clickAt(0.35, 0.5, 2);

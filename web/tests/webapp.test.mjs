@@ -166,16 +166,16 @@ describe('policy', () => {
 
 // A site folder of the next version: the page built again by make_site.py from the same module
 // and pictures, with every language's credit line changed and page.js another script.
-function buildNextVersion() {
+function buildNextVersion(mark = ' 2') {
     const folder = mkdtempSync(join(tmpdir(), 'ht-next-'));
     const texts = JSON.parse(readFileSync(textsFile, 'utf8'));
-    for (const language of Object.values(texts.languages)) language.pageCredit += ' 2';
+    for (const language of Object.values(texts.languages)) language.pageCredit += mark;
     writeFileSync(join(folder, 'texts.json'), JSON.stringify(texts));
     const tree = join(folder, 'source');
     mkdirSync(tree);
     for (const part of ['forms', 'resources']) symlinkSync(join(source, part), join(tree, part));
     cpSync(join(source, 'web'), join(tree, 'web'), { recursive: true, filter: (path) => !path.includes('node_modules') });
-    appendFileSync(join(tree, 'web', 'page.js'), '// The next version.\n');
+    appendFileSync(join(tree, 'web', 'page.js'), `// The version after the first:${mark}.\n`);
     const { name, description } = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
     execFileSync('/usr/bin/python3', [join(tree, 'web/make_site.py'), tree, join(folder, 'site'),
         join(folder, 'texts.json'), process.env.HT_MODULE, name, description], { stdio: 'inherit' });
@@ -184,9 +184,13 @@ function buildNextVersion() {
 
 // The first version and the next, each with the credit line it shows in each language.
 const first = { site, credit: (code) => languages[code].pageCredit };
+// A third, for two updates the player never loads.
 let next;
-before(() => { next = buildNextVersion(); });
-after(() => rmSync(next.folder, { recursive: true, force: true }));
+let third;
+before(() => { next = buildNextVersion(); third = buildNextVersion(' 3'); });
+after(() => {
+    for (const version of [next, third]) rmSync(version.folder, { recursive: true, force: true });
+});
 
 // A host serving a copy of the first version on a port of its own, `deploy` putting a version's
 // files over it (the hashed files of the version before stay, as on any host that keeps them),
@@ -245,6 +249,76 @@ describe('updates', () => {
                 await clickCell(page, 10);
                 assert.equal((await gameState(page)).answer, '4:2,4,7,10');
             } finally {
+                await context.close();
+                await hosted.stop();
+                hosted.remove();
+            }
+        });
+
+    test('a worker of a new version installed while the page plays leaves offline on the version last seen',
+        async () => {
+            const hosted = await host();
+            const context = await chromium.browser.createBrowserContext();
+            try {
+                const page = await newPage(context);
+                await page.goto(hosted.url);
+                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                const played = await gameState(page);
+                // The browser looks for a new worker now and then by itself; here, at once, twice
+                // over, so that the store of the page's own version is no longer the newest old one.
+                for (const version of [next, third]) {
+                    hosted.deploy(version);
+                    await within(page.evaluate(async () => {
+                        const registration = await navigator.serviceWorker.getRegistration();
+                        const stores = new Set(await caches.keys());
+                        await registration.update();
+                        // Until the new version's store is made and its worker is the active one.
+                        for (;;) {
+                            const made = (await caches.keys()).some((key) => !stores.has(key));
+                            if (made && !registration.installing && !registration.waiting
+                                && registration.active?.state === 'activated') return;
+                            await new Promise((later) => { setTimeout(later, 20); });
+                        }
+                    }), 'the new worker to take over');
+                }
+                await hosted.stop();
+                await page.reload();
+                await ready(page);
+                assert.equal(await credit(page), first.credit('en'), 'offline, the version the player saw');
+                assert.deepEqual(await gameState(page), played);
+                await clickCell(page, 10);
+                assert.equal((await gameState(page)).answer, '4:2,4,7,10');
+            } finally {
+                await context.close();
+                await hosted.stop();
+                hosted.remove();
+            }
+        });
+
+    test('a network that does not answer shows the offline copy after a short wait, the next load the new version',
+        async () => {
+            const hosted = await host();
+            const context = await chromium.browser.createBrowserContext();
+            try {
+                const page = await newPage(context);
+                await page.goto(hosted.url);
+                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                const played = await gameState(page);
+                hosted.deploy(next);
+                hosted.pause();
+                await page.reload();
+                await ready(page);
+                assert.equal(await credit(page), first.credit('en'), 'the version last seen, while the network says nothing');
+                assert.deepEqual(await gameState(page), played);
+                hosted.resume();
+                await page.reload();
+                await ready(page);
+                assert.equal(await credit(page), next.credit('en'));
+                assert.deepEqual(await gameState(page), played);
+            } finally {
+                hosted.resume();
                 await context.close();
                 await hosted.stop();
                 hosted.remove();
@@ -424,6 +498,9 @@ describe('a random play-through', () => {
             let stored = first;
             let page;
             let tab;
+            // Visits away and Back, and how many of them the browser's page cache brought back.
+            let historyVisits = 0;
+            let fromPageCache = 0;
             const freshTab = async () => {
                 page = await newPage(context);
                 await page.goto(hosted.url);
@@ -483,10 +560,13 @@ describe('a random play-through', () => {
                         await page.goBack();
                     }
                     await ready(page);
-                    if (!await page.evaluate(() => window.sameDocument === true)) {
+                    if (await page.evaluate(() => window.sameDocument === true)) {
+                        ++fromPageCache;
+                    } else {
                         loaded(served);
                         stored = served;
                     }
+                    ++historyVisits;
                 },
                 async newTab() {
                     done.push('new tab, the old one closed');
@@ -521,6 +601,10 @@ describe('a random play-through', () => {
                     await actions[choose()]();
                     await check();
                 }
+                // Each way back was taken: from the page cache when it is on, never when it is off.
+                assert.ok(historyVisits > 0, 'no visit away and Back');
+                if (withPageCache) assert.ok(fromPageCache > 0, `none of ${historyVisits} visits came back from the page cache`);
+                else assert.equal(fromPageCache, 0);
             } finally {
                 await context.close();
                 if (browser !== chromium) await browser.close();
