@@ -40,7 +40,7 @@ web_packages=(
 )
 web_test_packages=(
     chromium                              # the three browser engines the web tests drive: Chromium
-    firefox-esr                           # and Firefox through npm's puppeteer-core (Orca also reads the page in Firefox),
+    firefox-esr                           # and Gecko through npm's puppeteer-core (Orca also reads the page in Firefox),
     webkit2gtk-driver libwebkit2gtk-4.1-0 # WebKitGTK's MiniBrowser through WebKitWebDriver (under Xvfb)
 )
 # The web tests install their driver with npm, which some Node builds bring along; Debian's is a
