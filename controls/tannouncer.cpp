@@ -2,6 +2,8 @@
 // TAnnouncer: notifications a screen reader speaks each time one is shown.
 #include "tannouncer.h"
 
+#include <algorithm>
+
 #include <QAccessibleWidget>
 
 #include "accessibility.h"
@@ -32,6 +34,7 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
 
 void TAnnouncer::announce(const QString& sentence) {
     quiet_.stop();
+    quickPresses_ = 0;
     show(sentence);
 }
 
@@ -39,11 +42,13 @@ void TAnnouncer::announcePress(const QString& sentence) {
     const bool quick = sincePress_.isValid() && sincePress_.elapsed() < kQuickMs;
     sincePress_.start();
     if (!quick && !quiet_.isActive()) {
+        quickPresses_ = 0;
         show(sentence);
         return;
     }
     waiting_ = sentence;
-    quiet_.start(kSettleMs);
+    ++quickPresses_;
+    quiet_.start(std::min(kSettleMs + quickPresses_ * kSettlePerPressMs, kSettleMaxMs));
 }
 
 void TAnnouncer::show(const QString& sentence) {

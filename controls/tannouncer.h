@@ -46,9 +46,15 @@ public:
     // The pause after a press within which a next press makes its sentence wait: Orca tells a
     // click about 0.3 s after it.
     static constexpr int kQuickMs = 250;
-    // How long after the last of quick presses its sentence is told: eight clicks with no pause
-    // left Orca, on a machine loaded twice over, more than a second's work of events in its queue.
+    // How long after the last of quick presses its sentence is told: kSettleMs, and kSettlePerPressMs
+    // more for each quick press, at most kSettleMaxMs. Each quick click leaves about 14 events
+    // Orca keeps even when flooded (the coin's focus, handed to the window, and the answer line's
+    // caret); with the game built with AddressSanitizer Orca took them at about 20 a second, and
+    // 1.5 s after the eighth of quick clicks 74 were still waiting, so that the last sentence came
+    // while Orca dropped notifications.
     static constexpr int kSettleMs = 1500;
+    static constexpr int kSettlePerPressMs = 300;
+    static constexpr int kSettleMaxMs = 4000;
 
     explicit TAnnouncer(QWidget* parent = nullptr);
 
@@ -57,7 +63,8 @@ public:
     // Tells a sentence at once; a press's sentence waiting to be told is dropped, as this one is newer.
     void announce(const QString& sentence);
     // A press's sentence: told at once after a pause of kQuickMs since the press before, otherwise
-    // once kSettleMs pass without another press, a later press's sentence taking its place.
+    // once the settling time passes without another press, a later press's sentence taking its
+    // place.
     void announcePress(const QString& sentence);
     bool pressWaiting() const { return quiet_.isActive(); }
 
@@ -69,5 +76,6 @@ private:
     std::size_t next_ = 0;  // the notification the next sentence takes
     QElapsedTimer sincePress_;
     QTimer quiet_;
-    QString waiting_;  // the sentence of the last of quick presses
+    QString waiting_;       // the sentence of the last of quick presses
+    int quickPresses_ = 0;  // the presses that came while a sentence was waiting or too quick
 };
