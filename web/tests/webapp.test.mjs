@@ -216,152 +216,122 @@ const foreignScripts = (page) => page.evaluate(() => {
         .filter((name) => /\.(js|wasm)$/.test(name) && !named.has(name));
 });
 
+// Plays `cells` on a page of a host of its own (`host`) once its offline copy is stored, then
+// runs `run` with the host, the page and the game as played; the tab and the host go after,
+// however `run` ends (a host `run` paused answers again first, so that it can stop).
+async function withPlayedPage(run, cells = [2, 4, 7]) {
+    const hosted = await host();
+    const context = await chromium.browser.createBrowserContext();
+    try {
+        const page = await newPage(context);
+        await page.goto(hosted.url);
+        await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+        for (const cell of cells) await clickCell(page, cell);
+        await run({ hosted, page, played: await gameState(page) });
+    } finally {
+        hosted.resume();
+        await context.close();
+        await hosted.stop();
+        hosted.remove();
+    }
+}
+
 describe('updates', () => {
 
     test('an online reload right after each deploy shows that version, the game kept; offline, the last one plays',
-        async () => {
-            const hosted = await host();
-            const context = await chromium.browser.createBrowserContext();
-            try {
-                const page = await newPage(context);
-                await page.goto(hosted.url);
-                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                await page.click('#Image2');
-                const played = await gameState(page);
-                // Four deploys, the new version and back, each seen on the reload just after it.
-                let shown = first;
-                for (const version of [next, first, next, first]) {
-                    hosted.deploy(version);
-                    await page.reload();
-                    await ready(page);
-                    assert.equal(await credit(page), version.credit('tr'),
-                        `the reload after deploying ${version === next ? 'the next' : 'the first'} version`);
-                    assert.deepEqual(await gameState(page), played);
-                    assert.deepEqual(await foreignScripts(page), [], 'scripts of another version');
-                    shown = version;
-                }
-                await hosted.stop();
+        () => withPlayedPage(async ({ hosted, page }) => {
+            await page.click('#Image2');
+            const played = await gameState(page);
+            // Four deploys, the new version and back, each seen on the reload just after it.
+            let shown = first;
+            for (const version of [next, first, next, first]) {
+                hosted.deploy(version);
                 await page.reload();
                 await ready(page);
-                assert.equal(await credit(page), shown.credit('tr'), 'offline, the version last seen');
+                assert.equal(await credit(page), version.credit('tr'),
+                    `the reload after deploying ${version === next ? 'the next' : 'the first'} version`);
                 assert.deepEqual(await gameState(page), played);
-                await clickCell(page, 10);
-                assert.equal((await gameState(page)).answer, '4:2,4,7,10');
-            } finally {
-                await context.close();
-                await hosted.stop();
-                hosted.remove();
+                assert.deepEqual(await foreignScripts(page), [], 'scripts of another version');
+                shown = version;
             }
-        });
+            await hosted.stop();
+            await page.reload();
+            await ready(page);
+            assert.equal(await credit(page), shown.credit('tr'), 'offline, the version last seen');
+            assert.deepEqual(await gameState(page), played);
+            await clickCell(page, 10);
+            assert.equal((await gameState(page)).answer, '4:2,4,7,10');
+        }));
 
     test('a worker of a new version installed while the page plays leaves offline on the version last seen',
-        async () => {
-            const hosted = await host();
-            const context = await chromium.browser.createBrowserContext();
-            try {
-                const page = await newPage(context);
-                await page.goto(hosted.url);
-                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                const played = await gameState(page);
-                // The browser looks for a new worker now and then by itself; here, at once, twice
-                // over, so that the store of the page's own version is no longer the newest old one.
-                for (const version of [next, third]) {
-                    hosted.deploy(version);
-                    await within(page.evaluate(async () => {
-                        const registration = await navigator.serviceWorker.getRegistration();
-                        const stores = new Set(await caches.keys());
-                        await registration.update();
-                        // Until the new version's store is made and its worker is the active one.
-                        for (;;) {
-                            const made = (await caches.keys()).some((key) => !stores.has(key));
-                            if (made && !registration.installing && !registration.waiting
-                                && registration.active?.state === 'activated') return;
-                            await new Promise((later) => { setTimeout(later, 20); });
-                        }
-                    }), 'the new worker to take over');
-                }
-                await hosted.stop();
-                await page.reload();
-                await ready(page);
-                assert.equal(await credit(page), first.credit('en'), 'offline, the version the player saw');
-                assert.deepEqual(await gameState(page), played);
-                await clickCell(page, 10);
-                assert.equal((await gameState(page)).answer, '4:2,4,7,10');
-            } finally {
-                await context.close();
-                await hosted.stop();
-                hosted.remove();
+        () => withPlayedPage(async ({ hosted, page, played }) => {
+            // The browser looks for a new worker now and then by itself; here, at once, twice
+            // over, so that the store of the page's own version is no longer the newest old one.
+            for (const version of [next, third]) {
+                hosted.deploy(version);
+                await within(page.evaluate(async () => {
+                    const registration = await navigator.serviceWorker.getRegistration();
+                    const stores = new Set(await caches.keys());
+                    await registration.update();
+                    // Until the new version's store is made and its worker is the active one.
+                    for (;;) {
+                        const made = (await caches.keys()).some((key) => !stores.has(key));
+                        if (made && !registration.installing && !registration.waiting
+                            && registration.active?.state === 'activated') return;
+                        await new Promise((later) => { setTimeout(later, 20); });
+                    }
+                }), 'the new worker to take over');
             }
-        });
+            await hosted.stop();
+            await page.reload();
+            await ready(page);
+            assert.equal(await credit(page), first.credit('en'), 'offline, the version the player saw');
+            assert.deepEqual(await gameState(page), played);
+            await clickCell(page, 10);
+            assert.equal((await gameState(page)).answer, '4:2,4,7,10');
+        }));
 
     test('a network that does not answer shows the offline copy after a short wait, the next load the new version',
-        async () => {
-            const hosted = await host();
-            const context = await chromium.browser.createBrowserContext();
-            try {
-                const page = await newPage(context);
-                await page.goto(hosted.url);
-                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                const played = await gameState(page);
-                hosted.deploy(next);
-                hosted.pause();
-                await page.reload();
-                await ready(page);
-                assert.equal(await credit(page), first.credit('en'), 'the version last seen, while the network says nothing');
-                assert.deepEqual(await gameState(page), played);
-                hosted.resume();
-                await page.reload();
-                await ready(page);
-                assert.equal(await credit(page), next.credit('en'));
-                assert.deepEqual(await gameState(page), played);
-            } finally {
-                hosted.resume();
-                await context.close();
-                await hosted.stop();
-                hosted.remove();
-            }
-        });
-
-    test('after a deploy the page never loads itself again in 60 s of play', async () => {
-        const hosted = await host();
-        const context = await chromium.browser.createBrowserContext();
-        try {
-            const page = await newPage(context);
-            await page.goto(hosted.url);
-            await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-            await page.reload();
-            await ready(page);
+        () => withPlayedPage(async ({ hosted, page, played }) => {
             hosted.deploy(next);
+            hosted.pause();
             await page.reload();
             await ready(page);
-            let loads = 0;
-            page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) ++loads; });
-            await page.evaluate(() => { window.sameDocument = true; });
-            const start = Date.now();
-            const cells = [];
-            while (Date.now() - start < 60000) {
-                const cell = 1 + (cells.length * 7) % 16;
-                // A click is never made on a solved board, so each one counts.
-                if ((await gameState(page)).solved) {
-                    await page.click('#BitBtn33');
-                    cells.length = 0;
-                }
-                await clickCell(page, cell);
-                cells.push(cell);
-                assert.equal((await gameState(page)).answer, `${cells.length}:${cells.join(',')}`);
-            }
-            assert.equal(loads, 0, 'the page loaded again by itself');
-            assert.equal(await page.evaluate(() => window.sameDocument), true);
+            assert.equal(await credit(page), first.credit('en'), 'the version last seen, while the network says nothing');
+            assert.deepEqual(await gameState(page), played);
+            hosted.resume();
+            await page.reload();
+            await ready(page);
             assert.equal(await credit(page), next.credit('en'));
-        } finally {
-            await context.close();
-            await hosted.stop();
-            hosted.remove();
+            assert.deepEqual(await gameState(page), played);
+        }));
+
+    test('after a deploy the page never loads itself again in 60 s of play', () => withPlayedPage(async ({ hosted, page }) => {
+        await page.reload();
+        await ready(page);
+        hosted.deploy(next);
+        await page.reload();
+        await ready(page);
+        let loads = 0;
+        page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) ++loads; });
+        await page.evaluate(() => { window.sameDocument = true; });
+        const start = Date.now();
+        const cells = [];
+        while (Date.now() - start < 60000) {
+            const cell = 1 + (cells.length * 7) % 16;
+            // A click is never made on a solved board, so each one counts.
+            if ((await gameState(page)).solved) {
+                await page.click('#BitBtn33');
+                cells.length = 0;
+            }
+            await clickCell(page, cell);
+            cells.push(cell);
+            assert.equal((await gameState(page)).answer, `${cells.length}:${cells.join(',')}`);
         }
-    });
+        assert.equal(loads, 0, 'the page loaded again by itself');
+        assert.equal(await page.evaluate(() => window.sameDocument), true);
+        assert.equal(await credit(page), next.credit('en'));
+    }, []));
 });
 
 describe('a failed load', () => {
