@@ -216,10 +216,13 @@ const foreignScripts = (page) => page.evaluate(() => {
         .filter((name) => /\.(js|wasm)$/.test(name) && !named.has(name));
 });
 
+// The cells the update tests play before they deploy.
+const playedCells = [2, 4, 7];
+
 // Plays `cells` on a page of a host of its own (`host`) once its offline copy is stored, then
 // runs `run` with the host, the page and the game as played; the tab and the host go after,
 // however `run` ends (a host `run` paused answers again first, so that it can stop).
-async function withPlayedPage(run, cells = [2, 4, 7]) {
+async function withPlayedPage(run, cells = playedCells) {
     const hosted = await host();
     const context = await chromium.browser.createBrowserContext();
     try {
@@ -234,6 +237,18 @@ async function withPlayedPage(run, cells = [2, 4, 7]) {
         await hosted.stop();
         hosted.remove();
     }
+}
+
+// With the host stopped, a reload shows the page whose credit line is `shownCredit` (`what`
+// names that version), the game as played, and the game plays on.
+async function playsOffline({ hosted, page, played }, shownCredit, what) {
+    await hosted.stop();
+    await page.reload();
+    await ready(page);
+    assert.equal(await credit(page), shownCredit, what);
+    assert.deepEqual(await gameState(page), played);
+    await clickCell(page, 10);
+    assert.equal((await gameState(page)).answer, `${playedCells.length + 1}:${[...playedCells, 10].join(',')}`);
 }
 
 describe('updates', () => {
@@ -254,13 +269,7 @@ describe('updates', () => {
                 assert.deepEqual(await foreignScripts(page), [], 'scripts of another version');
                 shown = version;
             }
-            await hosted.stop();
-            await page.reload();
-            await ready(page);
-            assert.equal(await credit(page), shown.credit('tr'), 'offline, the version last seen');
-            assert.deepEqual(await gameState(page), played);
-            await clickCell(page, 10);
-            assert.equal((await gameState(page)).answer, '4:2,4,7,10');
+            await playsOffline({ hosted, page, played }, shown.credit('tr'), 'offline, the version last seen');
         }));
 
     test('a worker of a new version installed while the page plays leaves offline on the version last seen',
@@ -282,13 +291,7 @@ describe('updates', () => {
                     }
                 }), 'the new worker to take over');
             }
-            await hosted.stop();
-            await page.reload();
-            await ready(page);
-            assert.equal(await credit(page), first.credit('en'), 'offline, the version the player saw');
-            assert.deepEqual(await gameState(page), played);
-            await clickCell(page, 10);
-            assert.equal((await gameState(page)).answer, '4:2,4,7,10');
+            await playsOffline({ hosted, page, played }, first.credit('en'), 'offline, the version the player saw');
         }));
 
     test('a network that does not answer shows the offline copy after a short wait, the next load the new version',
