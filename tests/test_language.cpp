@@ -122,13 +122,6 @@ const std::map<QString, Shown> kShown{
 
 const Shown& shown(const texts::Language& language) { return kShown.at(qText(language.code)); }
 
-// A data row per language of the list, in its order, by its tag.
-void addLanguageRows() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < texts::languages().size(); ++i)
-        QTest::newRow(texts::languages()[i]->code.data()) << int(i);
-}
-
 // Qt's own caption for "undo" in a language, as its translation file has it.
 QString qtUndo(const texts::Language& language) {
     QTranslator translator;
@@ -183,7 +176,7 @@ private slots:
 
     // Every field of every entry is filled in (a field added to the entry and forgotten in one
     // language would show as nothing), and what names a language is its own.
-    void everyLanguageIsComplete_data() { addLanguageRows(); }
+    void everyLanguageIsComplete_data() { FormFixture::addLanguageRows(); }
     void everyLanguageIsComplete() {
         QFETCH(int, index);
         const texts::Language& language = *texts::languages()[std::size_t(index)];
@@ -210,7 +203,7 @@ private slots:
     // A language's flag shows its picture under its own name and switches the window to it; the
     // Instructions button then opens its window alone, with its texts, and Qt's own texts (the
     // answer line's menu) are in that language where Qt has them.
-    void everyFlagLeadsToItsLanguage_data() { addLanguageRows(); }
+    void everyFlagLeadsToItsLanguage_data() { FormFixture::addLanguageRows(); }
     void everyFlagLeadsToItsLanguage() {
         QFETCH(int, index);
         const texts::Language& language = *texts::languages()[std::size_t(index)];
@@ -362,19 +355,16 @@ private slots:
         QCOMPARE(gameState(), before);
     }
 
-    void instructionsFollowTheLanguage_data() {
-        QTest::addColumn<bool>("turkish");
-        QTest::newRow("English") << false;
-        QTest::newRow("Turkish") << true;
-    }
+    void instructionsFollowTheLanguage_data() { FormFixture::addLanguageRows(); }
     void instructionsFollowTheLanguage() {
-        QFETCH(bool, turkish);
-        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QFETCH(int, index);
+        const texts::Language& language = FormFixture::languageAt(index);
+        if (index > 0) QTest::mouseClick(FormFixture::flagAt(index), Qt::LeftButton);
         QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
-        TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
-        TForm* other = turkish ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form2);
+        TForm* opened = instructionsWindow(language);
         QVERIFY(opened->isVisible());
-        QVERIFY(!other->isVisible());
+        for (const texts::Language* other : texts::languages())
+            if (other != &language) QVERIFY(!instructionsWindow(*other)->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(opened));
         QVERIFY(Form1->isVisible());
 
@@ -382,7 +372,7 @@ private slots:
         QVERIFY(opened->close());
         QVERIFY(!opened->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(shownTexts(), turkish ? kTurkish : kEnglish);
+        QCOMPARE(shownTexts(), shown(language).window);
     }
 
     // Form2 and Form3 are laid out by their own window descriptions.
