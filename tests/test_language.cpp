@@ -179,7 +179,7 @@ private slots:
     void everyLanguageIsComplete_data() { FormFixture::addLanguageRows(); }
     void everyLanguageIsComplete() {
         QFETCH(int, index);
-        const texts::Language& language = *texts::languages()[std::size_t(index)];
+        const texts::Language& language = FormFixture::languageAt(index);
         for (const texts::Field& field : texts::kFields)
             QVERIFY2(!(language.*field.member).empty(), field.name.data());
         for (const texts::Language* other : texts::languages()) {
@@ -206,10 +206,10 @@ private slots:
     void everyFlagLeadsToItsLanguage_data() { FormFixture::addLanguageRows(); }
     void everyFlagLeadsToItsLanguage() {
         QFETCH(int, index);
-        const texts::Language& language = *texts::languages()[std::size_t(index)];
+        const texts::Language& language = FormFixture::languageAt(index);
         QVERIFY2(kShown.contains(qText(language.code)), "no row in kShown (see everyLanguageHasItsRow)");
         QCOMPARE(Form1->flags().size(), texts::languages().size());
-        TImage* flag = Form1->flags()[std::size_t(index)];
+        TImage* flag = FormFixture::flagAt(index);
         QVERIFY(flag->isVisible());
         QCOMPARE(flag->accessibleName(), shown(language).name);
         QCOMPARE(flag->grab().toImage().convertToFormat(QImage::Format_RGB32),
