@@ -58,6 +58,17 @@ async function newPage(context) {
     return page;
 }
 
+// Runs `run` with a page in a browser context of its own (no storage, cache or offline copy
+// shared with another test), and closes the context after, however `run` ends.
+async function withOwnPage(run) {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+        await run({ context, page: await newPage(context) });
+    } finally {
+        await context.close();
+    }
+}
+
 const { start, side } = readFacts();
 const { buttons } = JSON.parse(readFileSync(textsFile, 'utf8'));
 const frontFace = (cell) => buttons.find((button) => button.button === cell).face[0].toUpperCase();
@@ -100,68 +111,56 @@ describe('policy', () => {
         }
     });
 
-    test('an inline script, a string written as markup and a script from elsewhere do not run, and are reported', async () => {
-        const context = await chromium.browser.createBrowserContext();
-        try {
-            const page = await newPage(context);
-            await page.goto(server.url);
-            await ready(page);
-            const ran = await page.evaluate(async () => {
-                const outcomes = {};
-                const script = document.createElement('script');
-                script.append(document.createTextNode('window.inlineRan = true;'));
-                try { document.body.append(script); } catch { /* refused */ }
-                outcomes.inline = window.inlineRan === true;
-                try {
-                    document.getElementById('Caption').innerHTML = '<img src="none" onerror="window.markupRan = true">';
-                    outcomes.markup = true;
-                } catch { outcomes.markup = false; }
-                // The same server under another name is another origin.
-                const elsewhere = new URL(document.querySelector('#Rules').href);
-                elsewhere.hostname = 'localhost';
-                outcomes.elsewhere = await import(elsewhere.href).then(() => true, () => false);
-                return outcomes;
-            });
-            assert.deepEqual(ran, { inline: false, markup: false, elsewhere: false });
-            // The reporting the other tests rely on works: these breaches reach the server. (What
-            // the module itself would need, eval or inline code, every other test would report.)
-            const reported = [];
-            const seen = (directive) => reported.some((report) => report.includes(`"violated-directive":"${directive}"`));
-            const wanted = ['script-src-elem', 'require-trusted-types-for'];
-            for (const end = Date.now() + DEADLINE; !wanted.every(seen) && Date.now() < end;) {
-                reported.push(...takeReports());
-                await new Promise((resolve) => { setTimeout(resolve, 50); });
-            }
-            assert.ok(wanted.every(seen), `reports of ${wanted.join(' and ')}:\n${reported.join('\n')}`);
-        } finally {
-            await context.close();
+    test('an inline script, a string written as markup and a script from elsewhere do not run, and are reported', () => withOwnPage(async ({ page }) => {
+        await page.goto(server.url);
+        await ready(page);
+        const ran = await page.evaluate(async () => {
+            const outcomes = {};
+            const script = document.createElement('script');
+            script.append(document.createTextNode('window.inlineRan = true;'));
+            try { document.body.append(script); } catch { /* refused */ }
+            outcomes.inline = window.inlineRan === true;
+            try {
+                document.getElementById('Caption').innerHTML = '<img src="none" onerror="window.markupRan = true">';
+                outcomes.markup = true;
+            } catch { outcomes.markup = false; }
+            // The same server under another name is another origin.
+            const elsewhere = new URL(document.querySelector('#Rules').href);
+            elsewhere.hostname = 'localhost';
+            outcomes.elsewhere = await import(elsewhere.href).then(() => true, () => false);
+            return outcomes;
+        });
+        assert.deepEqual(ran, { inline: false, markup: false, elsewhere: false });
+        // The reporting the other tests rely on works: these breaches reach the server. (What
+        // the module itself would need, eval or inline code, every other test would report.)
+        const reported = [];
+        const seen = (directive) => reported.some((report) => report.includes(`"violated-directive":"${directive}"`));
+        const wanted = ['script-src-elem', 'require-trusted-types-for'];
+        for (const end = Date.now() + DEADLINE; !wanted.every(seen) && Date.now() < end;) {
+            reported.push(...takeReports());
+            await new Promise((resolve) => { setTimeout(resolve, 50); });
         }
-    });
+        assert.ok(wanted.every(seen), `reports of ${wanted.join(' and ')}:\n${reported.join('\n')}`);
+    }));
 
-    test('markup and script hidden in a saved game are shown as text and never run', async () => {
-        const context = await chromium.browser.createBrowserContext();
-        try {
-            const page = await newPage(context);
-            await page.goto(server.url);
-            await ready(page);
-            for (const cell of [2, 4, 7]) await clickCell(page, cell);
-            const payload = '</div><img src="none" onerror="window.injected = 1"><script>window.injected = 1</script>';
-            const key = 'heads-tails-game';
-            // Written from another page of the site in the same tab, and the game opened again.
-            await page.goto(`${server.url}manifest.webmanifest`);
-            await page.evaluate((key, payload) => {
-                const state = JSON.parse(sessionStorage.getItem(key));
-                sessionStorage.setItem(key, JSON.stringify({ ...state, answer: `3:2,4,7${payload}` }));
-            }, key, payload);
-            await page.goto(server.url);
-            await ready(page);
-            assert.equal((await gameState(page)).answer, `3:2,4,7${payload}`);
-            assert.equal(await page.evaluate(() => window.injected), undefined);
-            assert.equal(await page.$('#Memo1 img, #Memo1 script'), null);
-        } finally {
-            await context.close();
-        }
-    });
+    test('markup and script hidden in a saved game are shown as text and never run', () => withOwnPage(async ({ page }) => {
+        await page.goto(server.url);
+        await ready(page);
+        for (const cell of [2, 4, 7]) await clickCell(page, cell);
+        const payload = '</div><img src="none" onerror="window.injected = 1"><script>window.injected = 1</script>';
+        const key = 'heads-tails-game';
+        // Written from another page of the site in the same tab, and the game opened again.
+        await page.goto(`${server.url}manifest.webmanifest`);
+        await page.evaluate((key, payload) => {
+            const state = JSON.parse(sessionStorage.getItem(key));
+            sessionStorage.setItem(key, JSON.stringify({ ...state, answer: `3:2,4,7${payload}` }));
+        }, key, payload);
+        await page.goto(server.url);
+        await ready(page);
+        assert.equal((await gameState(page)).answer, `3:2,4,7${payload}`);
+        assert.equal(await page.evaluate(() => window.injected), undefined);
+        assert.equal(await page.$('#Memo1 img, #Memo1 script'), null);
+    }));
 });
 
 // A site folder of the next version: the page built again by make_site.py from the same module
@@ -219,21 +218,21 @@ const foreignScripts = (page) => page.evaluate(() => {
 // The cells the update tests play before they deploy.
 const playedCells = [2, 4, 7];
 
-// Plays `cells` on a page of a host of its own (`host`) once its offline copy is stored, then
-// runs `run` with the host, the page and the game as played; the tab and the host go after,
-// however `run` ends (a host `run` paused answers again first, so that it can stop).
+// Plays `cells` on a page of its own (withOwnPage) from a host of its own (`host`) once its
+// offline copy is stored, then runs `run` with the host, the page and the game as played; the
+// host goes after the page, however `run` ends (answering again first if `run` paused it, so
+// that it can stop).
 async function withPlayedPage(run, cells = playedCells) {
     const hosted = await host();
-    const context = await chromium.browser.createBrowserContext();
     try {
-        const page = await newPage(context);
-        await page.goto(hosted.url);
-        await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-        for (const cell of cells) await clickCell(page, cell);
-        await run({ hosted, page, played: await gameState(page) });
+        await withOwnPage(async ({ page }) => {
+            await page.goto(hosted.url);
+            await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+            for (const cell of cells) await clickCell(page, cell);
+            await run({ hosted, page, played: await gameState(page) });
+        });
     } finally {
         hosted.resume();
-        await context.close();
         await hosted.stop();
         hosted.remove();
     }
@@ -340,46 +339,40 @@ describe('updates', () => {
 describe('a failed load', () => {
     for (const file of ['game.wasm', 'game.js']) {
         test(`without ${file} the tab's language, answer line and message show; Try again brings the game back`,
-            async () => {
-                const context = await chromium.browser.createBrowserContext();
+            () => withOwnPage(async ({ context, page }) => {
                 await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
                     'clipboard-sanitized-write']);
-                try {
-                    const page = await newPage(context);
-                    // The page's own requests only, not its offline copy's.
-                    await page.setBypassServiceWorker(true);
-                    await page.goto(server.url);
-                    await ready(page);
-                    for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                    await page.click('#Image2');
-                    const played = await gameState(page);
-                    let blocked = true;
-                    await page.setRequestInterception(true);
-                    page.on('request', (request) => {
-                        if (blocked && unhashed(new URL(request.url()).pathname) === `/${file}`) request.abort();
-                        else request.continue();
-                    });
-                    await page.reload();
-                    await within(page.waitForSelector('body[data-failed]'), 'the failure message');
-                    const failed = await gameState(page);
-                    assert.deepEqual([failed.language, failed.texts, failed.answer],
-                        [played.language, played.texts, played.answer]);
-                    assert.equal(await page.$eval('#MessageText', (m) => m.textContent), languages.tr.loadFailed);
-                    assert.equal(await page.$eval('#Retry', (b) => b.textContent), languages.tr.retry);
-                    await page.click('#Copy');
-                    await within(page.waitForFunction((copied) => document.getElementById('Copy').textContent === copied,
-                        {}, languages.tr.copied), 'the copy button to say it copied');
-                    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), played.answer);
-                    blocked = false;
-                    await page.click('#Retry');
-                    await ready(page);
-                    assert.deepEqual(await gameState(page), played);
-                    await clickCell(page, 10);
-                    assert.equal((await gameState(page)).answer, '4:2,4,7,10');
-                } finally {
-                    await context.close();
-                }
-            });
+                // The page's own requests only, not its offline copy's.
+                await page.setBypassServiceWorker(true);
+                await page.goto(server.url);
+                await ready(page);
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                await page.click('#Image2');
+                const played = await gameState(page);
+                let blocked = true;
+                await page.setRequestInterception(true);
+                page.on('request', (request) => {
+                    if (blocked && unhashed(new URL(request.url()).pathname) === `/${file}`) request.abort();
+                    else request.continue();
+                });
+                await page.reload();
+                await within(page.waitForSelector('body[data-failed]'), 'the failure message');
+                const failed = await gameState(page);
+                assert.deepEqual([failed.language, failed.texts, failed.answer],
+                    [played.language, played.texts, played.answer]);
+                assert.equal(await page.$eval('#MessageText', (m) => m.textContent), languages.tr.loadFailed);
+                assert.equal(await page.$eval('#Retry', (b) => b.textContent), languages.tr.retry);
+                await page.click('#Copy');
+                await within(page.waitForFunction((copied) => document.getElementById('Copy').textContent === copied,
+                    {}, languages.tr.copied), 'the copy button to say it copied');
+                assert.equal(await page.evaluate(() => navigator.clipboard.readText()), played.answer);
+                blocked = false;
+                await page.click('#Retry');
+                await ready(page);
+                assert.deepEqual(await gameState(page), played);
+                await clickCell(page, 10);
+                assert.equal((await gameState(page)).answer, '4:2,4,7,10');
+            }));
     }
 });
 
@@ -395,9 +388,7 @@ describe('a long saved game', () => {
             const solved = faces(played).every((face) => face === 'T');
             return { language: 'tr', count, sequence, board: board(played), solved, green: solved, answer: `${count}:${sequence}` };
         };
-        const context = await chromium.browser.createBrowserContext();
-        try {
-            const page = await newPage(context);
+        await withOwnPage(async ({ page }) => {
             const reopen = async (state) => {
                 await page.goto(`${server.url}manifest.webmanifest`);
                 await page.evaluate((saved) => sessionStorage.setItem('heads-tails-game', saved), JSON.stringify(state));
@@ -419,9 +410,7 @@ describe('a long saved game', () => {
             assert.deepEqual((await reopen(wonState)).solved, true);
             const after = await reopen({ ...saved(won, [1]), board: board(won), solved: true, green: true });
             assert.deepEqual([after.answer, after.count, after.solved, after.language], ['', '0', false, 'en']);
-        } finally {
-            await context.close();
-        }
+        });
     });
 });
 
