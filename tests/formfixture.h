@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "Unit1.h"
@@ -48,6 +49,10 @@ public:
     }
     static const texts::Language& languageAt(int index) { return *texts::languages()[std::size_t(index)]; }
     static TImage* flagAt(int index) { return Form1->flags()[std::size_t(index)]; }
+    static TImage* flagOf(const texts::Language& language) {
+        const auto list = texts::languages();
+        return flagAt(int(std::find(list.begin(), list.end(), &language) - list.begin()));
+    }
 
 private:
     std::unique_ptr<Windows> windows_;

@@ -270,22 +270,25 @@ private slots:
 
     // A coin's name, composed once (texts::coinName) and shown by the window's coin button.
     void coinNamesInTheirExactWords_data() {
-        QTest::addColumn<bool>("turkish");
+        QTest::addColumn<QByteArray>("tag");
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("name");
-        QTest::newRow("English front of 5") << false << 5 << QStringLiteral("Cell 5: tails");
-        QTest::newRow("English back of 5") << false << 21 << QStringLiteral("Cell 5: heads");
-        QTest::newRow("English front of 16") << false << 16 << QStringLiteral("Cell 16: heads");
-        QTest::newRow("Turkish front of 5") << true << 5 << QString::fromUtf8("Hücre 5: yazı");
-        QTest::newRow("Turkish back of 5") << true << 21 << QString::fromUtf8("Hücre 5: tura");
-        QTest::newRow("Turkish back of 16") << true << 32 << QString::fromUtf8("Hücre 16: yazı");
+        QTest::newRow("English front of 5") << QByteArray("en") << 5 << QStringLiteral("Cell 5: tails");
+        QTest::newRow("English back of 5") << QByteArray("en") << 21 << QStringLiteral("Cell 5: heads");
+        QTest::newRow("English front of 16") << QByteArray("en") << 16 << QStringLiteral("Cell 16: heads");
+        QTest::newRow("Turkish front of 5") << QByteArray("tr") << 5 << QString::fromUtf8("Hücre 5: yazı");
+        QTest::newRow("Turkish back of 5") << QByteArray("tr") << 21 << QString::fromUtf8("Hücre 5: tura");
+        QTest::newRow("Turkish back of 16") << QByteArray("tr") << 32 << QString::fromUtf8("Hücre 16: yazı");
     }
     void coinNamesInTheirExactWords() {
-        QFETCH(bool, turkish);
+        QFETCH(QByteArray, tag);
         QFETCH(int, button);
         QFETCH(QString, name);
-        QCOMPARE(qText(texts::coinName(turkish ? texts::turkish : texts::english, button)), name);
-        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        const texts::Language* language = texts::findLanguage(tag.toStdString());
+        QVERIFY(language);
+        QCOMPARE(qText(texts::coinName(*language, button)), name);
+        if (language != texts::languages().front())
+            QTest::mouseClick(FormFixture::flagOf(*language), Qt::LeftButton);
         QCOMPARE(Form1->coinButton(button)->accessibleName(), name);
     }
 
