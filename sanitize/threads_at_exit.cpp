@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Sanitizer builds: LeakSanitizer's check at exit waits until every other thread has ended.
 //
-// LeakSanitizer looks for leaks from an exit handler, registered before anything else. A tracer
-// thread then stops every thread with ptrace and reads their stacks and thread-local storage. Qt
-// ends its D-Bus thread (the accessibility bridge's connections) from an exit handler of its
-// own, run before that one, but QThread::wait() returns as the thread's function returns, while
-// the thread goes on to free its thread-local data on its way out. Stopped there, the thread has
-// ranges that are being unmapped under the tracer, which died reading one ("Tracer caught
-// signal 11" in ScanRangeForPointers), most often after the bridge had served Orca for minutes.
-// The handler here is registered before main, so it runs after every handler Qt registers
-// later and before LeakSanitizer's: the check then finds the main thread alone.
+// LeakSanitizer looks for leaks from an exit handler, registered before anything else: its
+// tracer stops every thread with ptrace and scans their stacks and thread-local storage. Qt ends
+// its D-Bus thread (the accessibility bridge's connections) from an exit handler of its own, run
+// before that one, but QThread::wait() returns once the thread's function has returned, while
+// the thread goes on through its way out (its thread-local data freed). Caught there, the thread
+// was scanned where it no longer held what LeakSanitizer had recorded, and the tracer died of
+// signal 11 in ScanRangeForPointers, most often after the bridge had served Orca for minutes.
+// This handler is registered before main, so it runs after every handler Qt registers later and
+// before LeakSanitizer's: the check then finds the main thread alone.
 #include <dirent.h>
 
 #include <chrono>
