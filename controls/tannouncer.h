@@ -49,7 +49,7 @@ public:
     static constexpr int kQuickMs = 250;
     // How long after the last of quick presses its sentence is told: once Orca has worked through
     // most of the coins' own events, so that the last press's sentence is the last thing heard.
-    // With the game built with AddressSanitizer, eight clicks with no pause left at most 47 events
+    // With the game built with AddressSanitizer, eight clicks with no pause left at most 48 events
     // waiting.
     static constexpr int kSettleMs = 1000;
 
