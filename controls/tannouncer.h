@@ -45,7 +45,7 @@ public:
     static constexpr std::size_t kNotifications = 3;
 
     // The pause after a press within which a next press makes its sentence wait: Orca tells a
-    // click about 0.3 s after it.
+    // click about 0.2 s after it (0.6 s with the game built with AddressSanitizer).
     static constexpr int kQuickMs = 250;
     // How long after the last of quick presses its sentence is told: once Orca has worked through
     // most of the coins' own events, so that the last press's sentence is the last thing heard.
