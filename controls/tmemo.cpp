@@ -230,8 +230,8 @@ void TMemo::setText(const QString& text) {
     QTextDocument* doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);  // like setPlainText: a new text starts a new undo history
-    QTextCursor caret = textCursor();
     if (old.isEmpty()) {
+        QTextCursor caret = textCursor();
         caret.setKeepPositionOnInsert(true);
         setTextCursor(caret);
     }
