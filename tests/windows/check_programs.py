@@ -7,7 +7,7 @@
 #
 # Usage: check_programs.py PROGRAM_FOLDER VERSION ICON_FOLDER
 # Catches: a game linked as a console program (a black window behind it), a lost or stale
-# version resource, a missing icon or a size left out of it.
+# version resource (its text or its numbers), a missing icon or a size left out of it.
 import os
 import struct
 import sys
@@ -52,6 +52,14 @@ def main():
                               ("ProductName", "Heads-Tails"), ("OriginalFilename", program)):
             if properties.get(key) != expected:
                 failures.append(f"{program}: {key} is {properties.get(key)!r}, expected {expected!r}")
+        # Explorer's Details tab and the installers' version checks read the numbers of the fixed
+        # part, not the text: major.minor in the high word, patch in the low one.
+        major, minor, patch = (int(part) for part in version.split("."))
+        fixed = pe.VS_FIXEDFILEINFO[0] if getattr(pe, "VS_FIXEDFILEINFO", None) else None
+        numbers = (fixed.FileVersionMS, fixed.FileVersionLS, fixed.ProductVersionMS,
+                   fixed.ProductVersionLS) if fixed else None
+        if numbers != ((major << 16) | minor, patch << 16) * 2:
+            failures.append(f"{program}: the fixed version is {numbers}, expected {version}")
         if "MIT" not in properties.get("LegalCopyright", ""):
             failures.append(f"{program}: LegalCopyright {properties.get('LegalCopyright')!r} names no licence")
         print(f"{program}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, {properties}")
