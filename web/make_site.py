@@ -308,11 +308,10 @@ def dialogs(languages):
     for code, language in languages.items():
         window = language["instructionsWindow"]
         field = lambda key: html.escape(language[key], quote=True)  # noqa: E731
-        # The dialog takes the focus as it opens, before its text does (page.js); never a Tab stop.
-        out.append(f'<dialog id="{window}" lang="{code}" aria-labelledby="{window}Caption" tabindex="-1">\n'
+        out.append(f'<dialog id="{window}" lang="{code}" aria-labelledby="{window}Caption">\n'
                    f'<div class="titlebar"><span id="{window}Caption">{field("instructions")}</span>'
                    f'<button class="close"\n  aria-label="{field("close")}">×</button></div>\n'
-                   f'<div class="client"><textarea aria-labelledby="{window}Caption"\n'
+                   f'<div class="client"><textarea aria-labelledby="{window}Caption" autofocus\n'
                    f'  spellcheck="false" autocomplete="off">{field("instructionsText")}</textarea></div>\n</dialog>')
     return "\n".join(out)
 

@@ -135,41 +135,41 @@ for (const flag of document.querySelectorAll('.flag')) {
 
 // An open dialog makes the rest of the page inert, as the disabled main window is; closing only
 // hides it, so its text keeps the player's edits, and gives the focus back to Instructions.
-// The focus goes first to the dialog itself, so that a screen reader names it as it enters: from
-// Instructions, which has the dialog's name, Orca would enter the text and name the dialog only
-// with its role. A frame later the focus goes on into the dialog's text, and a frame after that
-// the rest turns inert: Firefox drops an inert page from its accessibility tree, and Orca, seeing
-// the focused control go with it, would follow the focus into the dialog without a word; once the
-// focus is in the dialog the page may go. So the dialog is shown without showModal (which makes
-// the page inert at once), and does what a modal one does by itself: Escape closes it, and the
-// page under it takes no input.
+// The rest turns inert a frame after the dialog's text has taken the focus: Firefox drops an
+// inert page from its accessibility tree, and Orca, seeing the focused button go with it, would
+// follow the focus into the dialog without a word; once the focus is in the dialog the page may
+// go. So the dialog is shown without showModal (which makes the page inert at once), and does
+// what a modal one does by itself: Escape closes it, and the page under it takes no input.
 const mainWindow = byId('Window');
-// After the next frame is drawn, when the browser has told a screen reader what changed in it.
-const afterFrame = (then) => requestAnimationFrame(() => setTimeout(then));
+const instructions = byId('BitBtn34');
+// While its dialog is open, Instructions has no name a screen reader would say (a zero-width
+// space; it is out of reach, inert with the rest of the page, a frame later): Orca names the
+// dialog that the focus enters only when the control the focus comes from is named otherwise,
+// and Instructions is named as its dialog. Set with the focus's move, it is what Orca reads in
+// every browser, whenever it comes to the move.
+const UNNAMED = '\u200b';
 function openDialog(dialog) {
     for (const other of document.querySelectorAll('dialog')) if (other !== dialog) other.close();
+    instructions.setAttribute('aria-label', UNNAMED);
     dialog.show();
-    dialog.focus();
-    afterFrame(() => {
-        if (!dialog.open) return;
-        dialog.querySelector('textarea').focus();
-        afterFrame(() => { mainWindow.inert = dialog.open; });
-    });
+    dialog.querySelector('textarea').focus();
+    requestAnimationFrame(() => setTimeout(() => { mainWindow.inert = dialog.open; }));
 }
 // The caption names the language; each language's dialog is named as its desktop window.
-byId('BitBtn34').addEventListener('click', (event) => {
+instructions.addEventListener('click', (event) => {
     const caption = event.currentTarget.textContent;
     const shown = Object.values(texts).find((language) => language.instructions === caption);
     if (!shown) return;
     hush();
     openDialog(byId(shown.instructionsWindow));
 });
-// The focus goes back to Instructions while the dialog is still open: closed first, the focus
-// would pass through the page itself, and Orca would then take Instructions for where it already
-// was, and say nothing.
+// The focus goes back to Instructions, named by its caption again, while the dialog is still
+// open: closed first, the focus would pass through the page itself, and Orca would then take
+// Instructions for where it already was, and say nothing.
 function closeDialog(dialog) {
     mainWindow.inert = false;
-    byId('BitBtn34').focus();
+    instructions.removeAttribute('aria-label');
+    instructions.focus();
     dialog.close();
 }
 for (const dialog of document.querySelectorAll('dialog')) {
