@@ -558,7 +558,7 @@ describe('instructions', () => {
     });
 
     test('each language\'s text fits its instructions window without wrapping',
-        { known: { webkit: 'WebKitGTK lays the text out about 7 % wider, and three lines wrap' } }, async () => {
+        { known: { webkit: 'WebKitGTK places hinted letters at whole pixels: the longest Turkish line needs 410 of 408' } }, async () => {
             const page = await open();
             await clickControl(page, 'BitBtn34');
             assert.ok(await fits(page, 'Form3'), 'the English text fits without wrapping');
