@@ -432,6 +432,16 @@ function keepOffline() {
         .catch((error) => console.warn('No offline copy:', error));
 }
 
+// The rules' code, compiled as it arrives, asked for as index.html's preload asks for it: WebKit's
+// fetch() takes a preloaded copy only of the same request mode, and the module's own request (mode
+// cors) had WebKit fetch game.wasm a second time. Answers the module as its instantiateWasm does;
+// a code that does not arrive or compile fails the start.
+function compileRules(imports, receive, failed) {
+    WebAssembly.instantiateStreaming(fetch(byId('RulesCode').href, { mode: 'no-cors' }), imports)
+        .then(({ instance, module }) => receive(instance, module), failed);
+    return {};
+}
+
 // Loads the rules of the page's own version, by the names the page gives them (a fresh copy of the
 // module after a failure: the browser keeps a failed import), and starts the game: the saved
 // game first, then the taps made while loading.
@@ -440,7 +450,10 @@ async function startGame() {
     try {
         const rules = byId('Rules').href;
         const { default: createGame } = await import(attempts++ ? `${rules}?attempt=${attempts}` : rules);
-        game = await createGame({ locateFile: () => byId('RulesCode').href });
+        game = await new Promise((started, failed) => {
+            createGame({ instantiateWasm: (imports, receive) => compileRules(imports, receive, failed) })
+                .then(started, failed);
+        });
     } catch (error) {
         console.error(error);
         fail('loadFailed');
