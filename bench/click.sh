@@ -8,12 +8,12 @@
 # (scripts/with-x.sh) and hands it to click-timer (bench/click_timer.cpp), which plays each
 # history (HISTORIES, default 0,10000,30000) with real clicks through XTEST and times CLICKS
 # single clicks after it (default 101), each from the fake press to the first XDamage report
-# that meets the answer line. Where the coins and the answer line lie, and which cell's clicks
-# never solve the board, it reads from the facts the build writes (tests/facts.json). The
-# report gives, per history, the median over the RUNS runs (default 3) of each run's median and
-# 90th percentile, whether that 90th percentile is within a frame at 60 Hz (16.7 ms), the
-# game's processor time per click, and how many of a run's timed clicks repainted the answer line
-# once more after the repaint that ended their timing.
+# that meets the answer line. Where the coins and the answer line lie it reads from the facts
+# the build writes (tests/facts.json); which cell's clicks never solve the board, from the
+# game's rules (puzzle/). The report gives, per history, the median over the RUNS runs
+# (default 3) of each run's median and 90th percentile, whether that 90th percentile is within a
+# frame at 60 Hz (16.7 ms), the game's processor time per click, and how many of a run's timed
+# clicks repainted the answer line once more after the repaint that ended their timing.
 #
 # The game, click-timer and the facts are built in Release (BUILD_DIR, default
 # build-release-click, configured with the tests so that the facts are written; only these three

@@ -22,12 +22,11 @@
 //
 // The clicked cell is chosen so that the board is never solved (a solved board ignores clicks):
 // clicking one cell again and again shows only two positions, the start and the start with that
-// cell's row and column turned over; the timer checks that neither is the solved position (the
-// start with the solution's cells clicked) and takes the highest-numbered cell that passes, so
-// that each click adds a two-digit cell to the answer line where it can.
-// Everything it needs about the window comes from FACTS_JSON (tests/facts.cpp writes it): the
-// board's size, start position and solution, the coins' centres and the answer line's centre and
-// size.
+// cell's row and column turned over; the timer checks by the game's own rules (puzzle/) that
+// neither is solved and takes the highest-numbered cell that passes, so that each click adds a
+// two-digit cell to the answer line where it can.
+// Where the window's controls lie comes from FACTS_JSON (tests/facts.cpp writes it): the coins'
+// centres and the answer line's centre and size.
 //
 // It prints one line of key=value pairs per history:
 //   history=… clicks=… median_us=… p90_us=… min_us=… cpu_us=… late=… played_s=…
@@ -47,13 +46,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "puzzle/board.h"
 #include "x_window.h"
 
 namespace {
@@ -63,25 +62,19 @@ using xwindow::nowMs;
 // What the timer reads from facts.json. Qt writes it indented, one value per line; the reader
 // below takes values by key inside a named object, which is all this file's shape needs.
 struct Facts {
-    int side = 0;
-    std::string start;                                        // rows of faces, "HHTH/THTH/…"
-    std::vector<int> solution;                                // cells
     std::vector<int> coinX, coinY;                            // by cell, 1-based
     int memoX = 0, memoY = 0, memoWidth = 0, memoHeight = 0;  // window coordinates
 };
 
-// The text of the value of "key" inside the object "object" (the whole file when object is
-// empty): from after its colon to the end of its value.
+// The text of the value of "key" inside the object "object": from after its colon to the end
+// of its value.
 std::string valueOf(const std::string& text, const std::string& object, const std::string& key) {
-    std::size_t from = 0, to = text.size();
-    if (!object.empty()) {
-        from = text.find("\"" + object + "\"");
-        if (from == std::string::npos) return {};
-        from = text.find('{', from);
-        if (from == std::string::npos) return {};
-        to = text.find('}', from);
-        if (to == std::string::npos) return {};
-    }
+    std::size_t from = text.find("\"" + object + "\"");
+    if (from == std::string::npos) return {};
+    from = text.find('{', from);
+    if (from == std::string::npos) return {};
+    const std::size_t to = text.find('}', from);
+    if (to == std::string::npos) return {};
     const std::size_t at = text.find("\"" + key + "\"", from);
     if (at == std::string::npos || at > to) return {};
     const std::size_t colon = text.find(':', at);
@@ -106,14 +99,9 @@ bool readFacts(const char* path, Facts& facts) {
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (text.empty()) return false;
-    facts.side = std::atoi(valueOf(text, "", "side").c_str());
-    facts.start = valueOf(text, "", "start");
-    facts.solution = numbersIn(valueOf(text, "", "solution"));
-    const int cells = facts.side * facts.side;
-    if (facts.side <= 0 || static_cast<int>(facts.start.size()) != cells + facts.side - 1) return false;
-    facts.coinX.assign(cells + 1, 0);
-    facts.coinY.assign(cells + 1, 0);
-    for (int cell = 1; cell <= cells; ++cell) {
+    facts.coinX.assign(puzzle::kCellCount + 1, 0);
+    facts.coinY.assign(puzzle::kCellCount + 1, 0);
+    for (int cell = 1; cell <= puzzle::kCellCount; ++cell) {
         const std::vector<int> centre = numbersIn(valueOf(text, "centres", "BitBtn" + std::to_string(cell)));
         if (centre.size() != 2) return false;
         facts.coinX[cell] = centre[0];
@@ -129,34 +117,14 @@ bool readFacts(const char* path, Facts& facts) {
     return true;
 }
 
-// A position as a bit per cell (bit cell - 1 set for tails), and a click by the rule of the game:
-// the cell and the rest of its row and column turn over.
-unsigned positionOf(const Facts& facts) {
-    unsigned tails = 0;
-    int cell = 0;
-    for (const char face : facts.start) {
-        if (face == '/') continue;
-        if (face == 'T') tails |= 1u << cell;
-        ++cell;
-    }
-    return tails;
-}
-
-unsigned crossOf(int side, int cell) {
-    unsigned cross = 0;
-    const int row = (cell - 1) / side, column = (cell - 1) % side;
-    for (int other = 0; other < side * side; ++other)
-        if (other / side == row || other % side == column) cross |= 1u << other;
-    return cross;
-}
-
 // The highest-numbered cell whose clicks never solve the board, or 0.
-int cellThatNeverSolves(const Facts& facts) {
-    const unsigned start = positionOf(facts);
-    unsigned solved = start;
-    for (const int cell : facts.solution) solved ^= crossOf(facts.side, cell);
-    for (int cell = facts.side * facts.side; cell >= 1; --cell)
-        if (start != solved && (start ^ crossOf(facts.side, cell)) != solved) return cell;
+int cellThatNeverSolves() {
+    const puzzle::Position start = puzzle::Position::initial();
+    for (int cell = puzzle::kCellCount; cell >= 1; --cell) {
+        puzzle::Position clicked = start;
+        clicked.click(cell);
+        if (!start.solved() && !clicked.solved()) return cell;
+    }
     return 0;
 }
 
@@ -384,11 +352,11 @@ int main(int argc, char** argv) {
     Session s;
     s.timeoutMs = static_cast<double>(timeoutS) * 1e3;
     if (!readFacts(argv[optind], s.facts)) {
-        std::fprintf(stderr, "click-timer: cannot read the board and the answer line from %s\n",
+        std::fprintf(stderr, "click-timer: cannot read the coins and the answer line from %s\n",
                      argv[optind]);
         return 2;
     }
-    const int cell = cellThatNeverSolves(s.facts);
+    const int cell = cellThatNeverSolves();
     if (cell == 0) {
         std::fputs("click-timer: every cell's clicks reach the solved position\n", stderr);
         return 2;

@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "startup.h"
+#include "texts/texts.h"
 
 class FormFixture {
 public:
@@ -37,6 +39,20 @@ public:
         QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, control->mapTo(Form1, at));
     }
     static QPoint cellCentre(int cell) { return Form1->coinButton(cell)->geometry().center(); }
+
+    // A data row per language of the list, in the order of the flags, by its tag: its index in
+    // the column "index". A test that walks these notices a language wired in part.
+    static void addLanguageRows() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < texts::languages().size(); ++i)
+            QTest::newRow(texts::languages()[i]->code.data()) << int(i);
+    }
+    static const texts::Language& languageAt(int index) { return *texts::languages()[std::size_t(index)]; }
+    static TImage* flagAt(int index) { return Form1->flags()[std::size_t(index)]; }
+    static TImage* flagOf(const texts::Language& language) {
+        const auto list = texts::languages();
+        return flagAt(int(std::find(list.begin(), list.end(), &language) - list.begin()));
+    }
 
 private:
     std::unique_ptr<Windows> windows_;

@@ -125,16 +125,13 @@ private slots:
         }
     }
 
-    void flagsAreButtonsThatSwitchTheLanguage_data() {
-        QTest::addColumn<bool>("turkish");
-        QTest::newRow("Turkish flag") << true;
-        QTest::newRow("English flag, back from Turkish") << false;
-    }
+    // The first language's flag is pressed after a switch to the second, back to where it started.
+    void flagsAreButtonsThatSwitchTheLanguage_data() { FormFixture::addLanguageRows(); }
     void flagsAreButtonsThatSwitchTheLanguage() {
-        QFETCH(bool, turkish);
-        TImage* flag = turkish ? Form1->Image2 : Form1->Image1;
-        const texts::Language& language = turkish ? texts::turkish : texts::english;
-        if (!turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QFETCH(int, index);
+        TImage* flag = FormFixture::flagAt(index);
+        const texts::Language& language = FormFixture::languageAt(index);
+        if (index == 0) QTest::mouseClick(FormFixture::flagAt(1), Qt::LeftButton);
         FormFixture::clickCell(5);
         QCOMPARE(accessible(flag)->role(), QAccessible::Button);
         pressThroughAccessibility(flag);

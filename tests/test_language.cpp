@@ -122,13 +122,6 @@ const std::map<QString, Shown> kShown{
 
 const Shown& shown(const texts::Language& language) { return kShown.at(qText(language.code)); }
 
-// A data row per language of the list, in its order, by its tag.
-void addLanguageRows() {
-    QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < texts::languages().size(); ++i)
-        QTest::newRow(texts::languages()[i]->code.data()) << int(i);
-}
-
 // Qt's own caption for "undo" in a language, as its translation file has it.
 QString qtUndo(const texts::Language& language) {
     QTranslator translator;
@@ -183,10 +176,10 @@ private slots:
 
     // Every field of every entry is filled in (a field added to the entry and forgotten in one
     // language would show as nothing), and what names a language is its own.
-    void everyLanguageIsComplete_data() { addLanguageRows(); }
+    void everyLanguageIsComplete_data() { FormFixture::addLanguageRows(); }
     void everyLanguageIsComplete() {
         QFETCH(int, index);
-        const texts::Language& language = *texts::languages()[std::size_t(index)];
+        const texts::Language& language = FormFixture::languageAt(index);
         for (const texts::Field& field : texts::kFields)
             QVERIFY2(!(language.*field.member).empty(), field.name.data());
         for (const texts::Language* other : texts::languages()) {
@@ -210,13 +203,13 @@ private slots:
     // A language's flag shows its picture under its own name and switches the window to it; the
     // Instructions button then opens its window alone, with its texts, and Qt's own texts (the
     // answer line's menu) are in that language where Qt has them.
-    void everyFlagLeadsToItsLanguage_data() { addLanguageRows(); }
+    void everyFlagLeadsToItsLanguage_data() { FormFixture::addLanguageRows(); }
     void everyFlagLeadsToItsLanguage() {
         QFETCH(int, index);
-        const texts::Language& language = *texts::languages()[std::size_t(index)];
+        const texts::Language& language = FormFixture::languageAt(index);
         QVERIFY2(kShown.contains(qText(language.code)), "no row in kShown (see everyLanguageHasItsRow)");
         QCOMPARE(Form1->flags().size(), texts::languages().size());
-        TImage* flag = Form1->flags()[std::size_t(index)];
+        TImage* flag = FormFixture::flagAt(index);
         QVERIFY(flag->isVisible());
         QCOMPARE(flag->accessibleName(), shown(language).name);
         QCOMPARE(flag->grab().toImage().convertToFormat(QImage::Format_RGB32),
@@ -277,22 +270,25 @@ private slots:
 
     // A coin's name, composed once (texts::coinName) and shown by the window's coin button.
     void coinNamesInTheirExactWords_data() {
-        QTest::addColumn<bool>("turkish");
+        QTest::addColumn<QByteArray>("tag");
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("name");
-        QTest::newRow("English front of 5") << false << 5 << QStringLiteral("Cell 5: tails");
-        QTest::newRow("English back of 5") << false << 21 << QStringLiteral("Cell 5: heads");
-        QTest::newRow("English front of 16") << false << 16 << QStringLiteral("Cell 16: heads");
-        QTest::newRow("Turkish front of 5") << true << 5 << QString::fromUtf8("Hücre 5: yazı");
-        QTest::newRow("Turkish back of 5") << true << 21 << QString::fromUtf8("Hücre 5: tura");
-        QTest::newRow("Turkish back of 16") << true << 32 << QString::fromUtf8("Hücre 16: yazı");
+        QTest::newRow("English front of 5") << QByteArray("en") << 5 << QStringLiteral("Cell 5: tails");
+        QTest::newRow("English back of 5") << QByteArray("en") << 21 << QStringLiteral("Cell 5: heads");
+        QTest::newRow("English front of 16") << QByteArray("en") << 16 << QStringLiteral("Cell 16: heads");
+        QTest::newRow("Turkish front of 5") << QByteArray("tr") << 5 << QString::fromUtf8("Hücre 5: yazı");
+        QTest::newRow("Turkish back of 5") << QByteArray("tr") << 21 << QString::fromUtf8("Hücre 5: tura");
+        QTest::newRow("Turkish back of 16") << QByteArray("tr") << 32 << QString::fromUtf8("Hücre 16: yazı");
     }
     void coinNamesInTheirExactWords() {
-        QFETCH(bool, turkish);
+        QFETCH(QByteArray, tag);
         QFETCH(int, button);
         QFETCH(QString, name);
-        QCOMPARE(qText(texts::coinName(turkish ? texts::turkish : texts::english, button)), name);
-        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        const texts::Language* language = texts::findLanguage(tag.toStdString());
+        QVERIFY(language);
+        QCOMPARE(qText(texts::coinName(*language, button)), name);
+        if (language != texts::languages().front())
+            QTest::mouseClick(FormFixture::flagOf(*language), Qt::LeftButton);
         QCOMPARE(Form1->coinButton(button)->accessibleName(), name);
     }
 
@@ -362,19 +358,16 @@ private slots:
         QCOMPARE(gameState(), before);
     }
 
-    void instructionsFollowTheLanguage_data() {
-        QTest::addColumn<bool>("turkish");
-        QTest::newRow("English") << false;
-        QTest::newRow("Turkish") << true;
-    }
+    void instructionsFollowTheLanguage_data() { FormFixture::addLanguageRows(); }
     void instructionsFollowTheLanguage() {
-        QFETCH(bool, turkish);
-        if (turkish) QTest::mouseClick(Form1->Image2, Qt::LeftButton);
+        QFETCH(int, index);
+        const texts::Language& language = FormFixture::languageAt(index);
+        if (index > 0) QTest::mouseClick(FormFixture::flagAt(index), Qt::LeftButton);
         QTest::mouseClick(Form1->BitBtn34, Qt::LeftButton);
-        TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
-        TForm* other = turkish ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form2);
+        TForm* opened = instructionsWindow(language);
         QVERIFY(opened->isVisible());
-        QVERIFY(!other->isVisible());
+        for (const texts::Language* other : texts::languages())
+            if (other != &language) QVERIFY(!instructionsWindow(*other)->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(opened));
         QVERIFY(Form1->isVisible());
 
@@ -382,7 +375,7 @@ private slots:
         QVERIFY(opened->close());
         QVERIFY(!opened->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(shownTexts(), turkish ? kTurkish : kEnglish);
+        QCOMPARE(shownTexts(), shown(language).window);
     }
 
     // Form2 and Form3 are laid out by their own window descriptions.

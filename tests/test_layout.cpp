@@ -102,8 +102,8 @@ private slots:
         QCOMPARE(Form1->devicePixelRatioF(),
                  qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2 ? 2.0 : 1.0);
 
-        const texts::Language& language = *texts::languages()[std::size_t(index)];
-        QTest::mouseClick(Form1->flags()[std::size_t(index)], Qt::LeftButton);
+        const texts::Language& language = FormFixture::languageAt(index);
+        QTest::mouseClick(FormFixture::flagAt(index), Qt::LeftButton);
         QCOMPARE(Form1->BitBtn34->text(), qText(language.instructions));
         QStringList found = misfits(Form1);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));

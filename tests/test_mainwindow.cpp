@@ -9,6 +9,7 @@
 
 #include "facts.h"
 #include "formfixture.h"
+#include "instructions.h"
 #include "puzzle/board.h"
 
 namespace {
@@ -245,27 +246,25 @@ private slots:
             }
     }
 
-    void instructionsDisableTheMainWindowWithoutGreyingIt_data() {
-        QTest::addColumn<bool>("turkish");
-        QTest::newRow("English") << false;
-        QTest::newRow("Turkish") << true;
-    }
+    void instructionsDisableTheMainWindowWithoutGreyingIt_data() { FormFixture::addLanguageRows(); }
     void instructionsDisableTheMainWindowWithoutGreyingIt() {
-        QFETCH(bool, turkish);
-        if (turkish) FormFixture::clickThroughWindow(Form1->Image2);
+        QFETCH(int, index);
+        const texts::Language& language = FormFixture::languageAt(index);
+        if (index > 0) FormFixture::clickThroughWindow(FormFixture::flagAt(index));
         FormFixture::clickCell(5);
         FormFixture::clickThroughWindow(Form1->BitBtn34);
-        TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
+        TForm* opened = instructionsWindow(language);
         QVERIFY(opened->isVisible());
 
         // Clicks and keys that come to the main window change nothing.
         FormFixture::clickThroughWindow(FormFixture::visibleCoin(7));
         FormFixture::clickThroughWindow(Form1->BitBtn33);
-        FormFixture::clickThroughWindow(turkish ? Form1->Image1 : Form1->Image2);
+        for (TImage* flag : Form1->flags())
+            if (flag != FormFixture::flagAt(index)) FormFixture::clickThroughWindow(flag);
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Space);
         QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
         QCOMPARE(Form1->Memo1->text(), QStringLiteral("1:5"));
-        QCOMPARE(Form1->BitBtn34->text(), qText((turkish ? texts::turkish : texts::english).instructions));
+        QCOMPARE(Form1->BitBtn34->text(), qText(language.instructions));
         // It looks the same: nothing greyed.
         QVERIFY(Form1->isEnabled());
         for (const QWidget* control : Form1->findChildren<QWidget*>()) QVERIFY(control->isEnabled());

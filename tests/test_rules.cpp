@@ -117,6 +117,26 @@ struct Table : GameControls {
     }
 };
 
+// The cells of a game made from `seed`, shuffled: an even seed's hide the solution among up to
+// `maxPairs` pairs of one cell, which cancel out, so that wins are common; an odd seed's are up
+// to `maxLength` cells at random.
+std::vector<int> randomGame(unsigned seed, int maxLength, int maxPairs) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> anyCell(1, kCellCount);
+    std::vector<int> cells;
+    if (seed % 2 == 0) {
+        const QList<int> solution = facts::solution();
+        cells.assign(solution.begin(), solution.end());
+        for (int pair = std::uniform_int_distribution<int>(0, maxPairs)(random); pair > 0; --pair)
+            cells.insert(cells.end(), 2, anyCell(random));
+    } else {
+        for (int length = std::uniform_int_distribution<int>(0, maxLength)(random); length > 0; --length)
+            cells.push_back(anyCell(random));
+    }
+    std::shuffle(cells.begin(), cells.end(), random);
+    return cells;
+}
+
 }  // namespace
 
 class TestRules : public QObject {
@@ -364,20 +384,9 @@ private slots:
     // stream: every other list hides a shuffled solution among pairs that cancel out, so that
     // solving lines, of the fewest clicks and of more, are well represented.
     void checkerReplayAgreesWithTheButtons() {
-        std::uniform_int_distribution<int> anyCell(1, kCellCount);
-        std::uniform_int_distribution<int> anyLength(0, 30);
         int solving = 0;
         for (unsigned seed = 1; seed <= 2000; ++seed) {
-            std::mt19937 random(seed);
-            std::vector<int> cells;
-            if (seed % 2 == 0) {
-                for (const int cell : facts::solution()) cells.push_back(cell);
-                for (int pair = anyLength(random) % 4; pair > 0; --pair)
-                    cells.insert(cells.end(), 2, anyCell(random));
-                std::shuffle(cells.begin(), cells.end(), random);
-            } else {
-                for (int length = anyLength(random); length > 0; --length) cells.push_back(anyCell(random));
-            }
+            const std::vector<int> cells = randomGame(seed, 30, 3);
             Buttons b;
             for (const int cell : cells) b.click(cell);
 
@@ -403,24 +412,10 @@ private slots:
     // A saved record put back in one pass leaves what playing its clicks leaves; one that clicks
     // could not have written touches nothing.
     void restoredRecordIsThePlayedOne() {
-        std::uniform_int_distribution<int> anyCell(1, kCellCount);
-        std::uniform_int_distribution<int> anyLength(0, 40);
         int wins = 0;
         for (unsigned seed = 1; seed <= 500; ++seed) {
-            std::mt19937 random(seed);
             Table played;
-            std::vector<int> cells;
-            // Every other game hides the solution among pairs that cancel out, so wins are common.
-            const QList<int> solution = facts::solution();
-            if (seed % 2 == 0) {
-                cells.assign(solution.begin(), solution.end());
-                for (int pair = anyLength(random) % 5; pair > 0; --pair)
-                    cells.insert(cells.end(), 2, anyCell(random));
-            } else {
-                for (int length = anyLength(random); length > 0; --length) cells.push_back(anyCell(random));
-            }
-            std::shuffle(cells.begin(), cells.end(), random);
-            for (const int cell : cells) played.press(cell);
+            for (const int cell : randomGame(seed, 40, 4)) played.press(cell);
             Table restored;
             QVERIFY(restoreRecord(restored, played.record.count.text(), played.record.sequence.text()));
             QCOMPARE(restored.buttons.faces(), played.buttons.faces());

@@ -22,6 +22,7 @@
 
 #include "facts.h"
 #include "formfixture.h"
+#include "instructions.h"
 
 namespace {
 
@@ -320,19 +321,17 @@ private slots:
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("2:1,6"));
     }
 
-    void instructionsBlockTheMainWindowUntilClosed_data() {
-        QTest::addColumn<bool>("turkish");
-        QTest::newRow("English") << false;
-        QTest::newRow("Turkish") << true;
-    }
+    void instructionsBlockTheMainWindowUntilClosed_data() { FormFixture::addLanguageRows(); }
     void instructionsBlockTheMainWindowUntilClosed() {
-        QFETCH(bool, turkish);
-        if (turkish) QVERIFY(clickAt(Form1, Form1->Image2->geometry().center() + QPoint(0, 1)));
-        const QString instructions = qText((turkish ? texts::turkish : texts::english).instructions);
+        QFETCH(int, index);
+        const texts::Language& language = FormFixture::languageAt(index);
+        const TImage* flag = FormFixture::flagAt(index);
+        if (index > 0) QVERIFY(clickAt(Form1, flag->mapTo(Form1, flag->rect().center()) + QPoint(0, 1)));
+        const QString instructions = qText(language.instructions);
         QTRY_COMPARE(Form1->BitBtn34->text(), instructions);
         FormFixture::clickCell(5);
         QVERIFY(clickAt(Form1, Form1->BitBtn34->geometry().center()));
-        TForm* opened = turkish ? static_cast<TForm*>(Form2) : static_cast<TForm*>(Form3);
+        TForm* opened = instructionsWindow(language);
         QTRY_VERIFY(opened->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(opened));
         // Centred on the desktop, frame included, the first time it is shown.
@@ -340,7 +339,8 @@ private slots:
         QTRY_COMPARE(opened->frameGeometry().topLeft(),
                      TForm::centredOn(opened->screen()->geometry(), opened->frameGeometry().size()));
         QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(opened));
-        QVERIFY(!(turkish ? static_cast<TForm*>(Form3) : static_cast<TForm*>(Form2))->isVisible());
+        for (const texts::Language* other : texts::languages())
+            if (other != &language) QVERIFY(!instructionsWindow(*other)->isVisible());
 
         // Real clicks and keys on the main window change nothing, and it will not close.
         QVERIFY(clickAt(Form1, FormFixture::cellCentre(6)));

@@ -58,6 +58,17 @@ async function newPage(context) {
     return page;
 }
 
+// Runs `run` with a page in a browser context of its own (no storage, cache or offline copy
+// shared with another test), and closes the context after, however `run` ends.
+async function withOwnPage(run) {
+    const context = await chromium.browser.createBrowserContext();
+    try {
+        await run({ context, page: await newPage(context) });
+    } finally {
+        await context.close();
+    }
+}
+
 const { start, side } = readFacts();
 const { buttons } = JSON.parse(readFileSync(textsFile, 'utf8'));
 const frontFace = (cell) => buttons.find((button) => button.button === cell).face[0].toUpperCase();
@@ -100,68 +111,56 @@ describe('policy', () => {
         }
     });
 
-    test('an inline script, a string written as markup and a script from elsewhere do not run, and are reported', async () => {
-        const context = await chromium.browser.createBrowserContext();
-        try {
-            const page = await newPage(context);
-            await page.goto(server.url);
-            await ready(page);
-            const ran = await page.evaluate(async () => {
-                const outcomes = {};
-                const script = document.createElement('script');
-                script.append(document.createTextNode('window.inlineRan = true;'));
-                try { document.body.append(script); } catch { /* refused */ }
-                outcomes.inline = window.inlineRan === true;
-                try {
-                    document.getElementById('Caption').innerHTML = '<img src="none" onerror="window.markupRan = true">';
-                    outcomes.markup = true;
-                } catch { outcomes.markup = false; }
-                // The same server under another name is another origin.
-                const elsewhere = new URL(document.querySelector('#Rules').href);
-                elsewhere.hostname = 'localhost';
-                outcomes.elsewhere = await import(elsewhere.href).then(() => true, () => false);
-                return outcomes;
-            });
-            assert.deepEqual(ran, { inline: false, markup: false, elsewhere: false });
-            // The reporting the other tests rely on works: these breaches reach the server. (What
-            // the module itself would need, eval or inline code, every other test would report.)
-            const reported = [];
-            const seen = (directive) => reported.some((report) => report.includes(`"violated-directive":"${directive}"`));
-            const wanted = ['script-src-elem', 'require-trusted-types-for'];
-            for (const end = Date.now() + DEADLINE; !wanted.every(seen) && Date.now() < end;) {
-                reported.push(...takeReports());
-                await new Promise((resolve) => { setTimeout(resolve, 50); });
-            }
-            assert.ok(wanted.every(seen), `reports of ${wanted.join(' and ')}:\n${reported.join('\n')}`);
-        } finally {
-            await context.close();
+    test('an inline script, a string written as markup and a script from elsewhere do not run, and are reported', () => withOwnPage(async ({ page }) => {
+        await page.goto(server.url);
+        await ready(page);
+        const ran = await page.evaluate(async () => {
+            const outcomes = {};
+            const script = document.createElement('script');
+            script.append(document.createTextNode('window.inlineRan = true;'));
+            try { document.body.append(script); } catch { /* refused */ }
+            outcomes.inline = window.inlineRan === true;
+            try {
+                document.getElementById('Caption').innerHTML = '<img src="none" onerror="window.markupRan = true">';
+                outcomes.markup = true;
+            } catch { outcomes.markup = false; }
+            // The same server under another name is another origin.
+            const elsewhere = new URL(document.querySelector('#Rules').href);
+            elsewhere.hostname = 'localhost';
+            outcomes.elsewhere = await import(elsewhere.href).then(() => true, () => false);
+            return outcomes;
+        });
+        assert.deepEqual(ran, { inline: false, markup: false, elsewhere: false });
+        // The reporting the other tests rely on works: these breaches reach the server. (What
+        // the module itself would need, eval or inline code, every other test would report.)
+        const reported = [];
+        const seen = (directive) => reported.some((report) => report.includes(`"violated-directive":"${directive}"`));
+        const wanted = ['script-src-elem', 'require-trusted-types-for'];
+        for (const end = Date.now() + DEADLINE; !wanted.every(seen) && Date.now() < end;) {
+            reported.push(...takeReports());
+            await new Promise((resolve) => { setTimeout(resolve, 50); });
         }
-    });
+        assert.ok(wanted.every(seen), `reports of ${wanted.join(' and ')}:\n${reported.join('\n')}`);
+    }));
 
-    test('markup and script hidden in a saved game are shown as text and never run', async () => {
-        const context = await chromium.browser.createBrowserContext();
-        try {
-            const page = await newPage(context);
-            await page.goto(server.url);
-            await ready(page);
-            for (const cell of [2, 4, 7]) await clickCell(page, cell);
-            const payload = '</div><img src="none" onerror="window.injected = 1"><script>window.injected = 1</script>';
-            const key = 'heads-tails-game';
-            // Written from another page of the site in the same tab, and the game opened again.
-            await page.goto(`${server.url}manifest.webmanifest`);
-            await page.evaluate((key, payload) => {
-                const state = JSON.parse(sessionStorage.getItem(key));
-                sessionStorage.setItem(key, JSON.stringify({ ...state, answer: `3:2,4,7${payload}` }));
-            }, key, payload);
-            await page.goto(server.url);
-            await ready(page);
-            assert.equal((await gameState(page)).answer, `3:2,4,7${payload}`);
-            assert.equal(await page.evaluate(() => window.injected), undefined);
-            assert.equal(await page.$('#Memo1 img, #Memo1 script'), null);
-        } finally {
-            await context.close();
-        }
-    });
+    test('markup and script hidden in a saved game are shown as text and never run', () => withOwnPage(async ({ page }) => {
+        await page.goto(server.url);
+        await ready(page);
+        for (const cell of [2, 4, 7]) await clickCell(page, cell);
+        const payload = '</div><img src="none" onerror="window.injected = 1"><script>window.injected = 1</script>';
+        const key = 'heads-tails-game';
+        // Written from another page of the site in the same tab, and the game opened again.
+        await page.goto(`${server.url}manifest.webmanifest`);
+        await page.evaluate((key, payload) => {
+            const state = JSON.parse(sessionStorage.getItem(key));
+            sessionStorage.setItem(key, JSON.stringify({ ...state, answer: `3:2,4,7${payload}` }));
+        }, key, payload);
+        await page.goto(server.url);
+        await ready(page);
+        assert.equal((await gameState(page)).answer, `3:2,4,7${payload}`);
+        assert.equal(await page.evaluate(() => window.injected), undefined);
+        assert.equal(await page.$('#Memo1 img, #Memo1 script'), null);
+    }));
 });
 
 // A site folder of the next version: the page built again by make_site.py from the same module
@@ -216,197 +215,164 @@ const foreignScripts = (page) => page.evaluate(() => {
         .filter((name) => /\.(js|wasm)$/.test(name) && !named.has(name));
 });
 
+// The cells the update tests play before they deploy.
+const playedCells = [2, 4, 7];
+
+// Plays `cells` on a page of its own (withOwnPage) from a host of its own (`host`) once its
+// offline copy is stored, then runs `run` with the host, the page and the game as played; the
+// host goes after the page, however `run` ends (answering again first if `run` paused it, so
+// that it can stop).
+async function withPlayedPage(run, cells = playedCells) {
+    const hosted = await host();
+    try {
+        await withOwnPage(async ({ page }) => {
+            await page.goto(hosted.url);
+            await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
+            for (const cell of cells) await clickCell(page, cell);
+            await run({ hosted, page, played: await gameState(page) });
+        });
+    } finally {
+        hosted.resume();
+        await hosted.stop();
+        hosted.remove();
+    }
+}
+
+// With the host stopped, a reload shows the page whose credit line is `shownCredit` (`what`
+// names that version), the game as played, and the game plays on.
+async function playsOffline({ hosted, page, played }, shownCredit, what) {
+    await hosted.stop();
+    await page.reload();
+    await ready(page);
+    assert.equal(await credit(page), shownCredit, what);
+    assert.deepEqual(await gameState(page), played);
+    await clickCell(page, 10);
+    assert.equal((await gameState(page)).answer, `${playedCells.length + 1}:${[...playedCells, 10].join(',')}`);
+}
+
 describe('updates', () => {
 
     test('an online reload right after each deploy shows that version, the game kept; offline, the last one plays',
-        async () => {
-            const hosted = await host();
-            const context = await chromium.browser.createBrowserContext();
-            try {
-                const page = await newPage(context);
-                await page.goto(hosted.url);
-                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                await page.click('#Image2');
-                const played = await gameState(page);
-                // Four deploys, the new version and back, each seen on the reload just after it.
-                let shown = first;
-                for (const version of [next, first, next, first]) {
-                    hosted.deploy(version);
-                    await page.reload();
-                    await ready(page);
-                    assert.equal(await credit(page), version.credit('tr'),
-                        `the reload after deploying ${version === next ? 'the next' : 'the first'} version`);
-                    assert.deepEqual(await gameState(page), played);
-                    assert.deepEqual(await foreignScripts(page), [], 'scripts of another version');
-                    shown = version;
-                }
-                await hosted.stop();
+        () => withPlayedPage(async ({ hosted, page }) => {
+            await page.click('#Image2');
+            const played = await gameState(page);
+            // Four deploys, the new version and back, each seen on the reload just after it.
+            let shown = first;
+            for (const version of [next, first, next, first]) {
+                hosted.deploy(version);
                 await page.reload();
                 await ready(page);
-                assert.equal(await credit(page), shown.credit('tr'), 'offline, the version last seen');
+                assert.equal(await credit(page), version.credit('tr'),
+                    `the reload after deploying ${version === next ? 'the next' : 'the first'} version`);
                 assert.deepEqual(await gameState(page), played);
-                await clickCell(page, 10);
-                assert.equal((await gameState(page)).answer, '4:2,4,7,10');
-            } finally {
-                await context.close();
-                await hosted.stop();
-                hosted.remove();
+                assert.deepEqual(await foreignScripts(page), [], 'scripts of another version');
+                shown = version;
             }
-        });
+            await playsOffline({ hosted, page, played }, shown.credit('tr'), 'offline, the version last seen');
+        }));
 
     test('a worker of a new version installed while the page plays leaves offline on the version last seen',
-        async () => {
-            const hosted = await host();
-            const context = await chromium.browser.createBrowserContext();
-            try {
-                const page = await newPage(context);
-                await page.goto(hosted.url);
-                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                const played = await gameState(page);
-                // The browser looks for a new worker now and then by itself; here, at once, twice
-                // over, so that the store of the page's own version is no longer the newest old one.
-                for (const version of [next, third]) {
-                    hosted.deploy(version);
-                    await within(page.evaluate(async () => {
-                        const registration = await navigator.serviceWorker.getRegistration();
-                        const stores = new Set(await caches.keys());
-                        await registration.update();
-                        // Until the new version's store is made and its worker is the active one.
-                        for (;;) {
-                            const made = (await caches.keys()).some((key) => !stores.has(key));
-                            if (made && !registration.installing && !registration.waiting
-                                && registration.active?.state === 'activated') return;
-                            await new Promise((later) => { setTimeout(later, 20); });
-                        }
-                    }), 'the new worker to take over');
-                }
-                await hosted.stop();
-                await page.reload();
-                await ready(page);
-                assert.equal(await credit(page), first.credit('en'), 'offline, the version the player saw');
-                assert.deepEqual(await gameState(page), played);
-                await clickCell(page, 10);
-                assert.equal((await gameState(page)).answer, '4:2,4,7,10');
-            } finally {
-                await context.close();
-                await hosted.stop();
-                hosted.remove();
+        () => withPlayedPage(async ({ hosted, page, played }) => {
+            // The browser looks for a new worker now and then by itself; here, at once, twice
+            // over, so that the store of the page's own version is no longer the newest old one.
+            for (const version of [next, third]) {
+                hosted.deploy(version);
+                await within(page.evaluate(async () => {
+                    const registration = await navigator.serviceWorker.getRegistration();
+                    const stores = new Set(await caches.keys());
+                    await registration.update();
+                    // Until the new version's store is made and its worker is the active one.
+                    for (;;) {
+                        const made = (await caches.keys()).some((key) => !stores.has(key));
+                        if (made && !registration.installing && !registration.waiting
+                            && registration.active?.state === 'activated') return;
+                        await new Promise((later) => { setTimeout(later, 20); });
+                    }
+                }), 'the new worker to take over');
             }
-        });
+            await playsOffline({ hosted, page, played }, first.credit('en'), 'offline, the version the player saw');
+        }));
 
     test('a network that does not answer shows the offline copy after a short wait, the next load the new version',
-        async () => {
-            const hosted = await host();
-            const context = await chromium.browser.createBrowserContext();
-            try {
-                const page = await newPage(context);
-                await page.goto(hosted.url);
-                await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-                for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                const played = await gameState(page);
-                hosted.deploy(next);
-                hosted.pause();
-                await page.reload();
-                await ready(page);
-                assert.equal(await credit(page), first.credit('en'), 'the version last seen, while the network says nothing');
-                assert.deepEqual(await gameState(page), played);
-                hosted.resume();
-                await page.reload();
-                await ready(page);
-                assert.equal(await credit(page), next.credit('en'));
-                assert.deepEqual(await gameState(page), played);
-            } finally {
-                hosted.resume();
-                await context.close();
-                await hosted.stop();
-                hosted.remove();
-            }
-        });
-
-    test('after a deploy the page never loads itself again in 60 s of play', async () => {
-        const hosted = await host();
-        const context = await chromium.browser.createBrowserContext();
-        try {
-            const page = await newPage(context);
-            await page.goto(hosted.url);
-            await within(page.waitForSelector('body[data-offline]'), 'the offline copy');
-            await page.reload();
-            await ready(page);
+        () => withPlayedPage(async ({ hosted, page, played }) => {
             hosted.deploy(next);
+            hosted.pause();
             await page.reload();
             await ready(page);
-            let loads = 0;
-            page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) ++loads; });
-            await page.evaluate(() => { window.sameDocument = true; });
-            const start = Date.now();
-            const cells = [];
-            while (Date.now() - start < 60000) {
-                const cell = 1 + (cells.length * 7) % 16;
-                // A click is never made on a solved board, so each one counts.
-                if ((await gameState(page)).solved) {
-                    await page.click('#BitBtn33');
-                    cells.length = 0;
-                }
-                await clickCell(page, cell);
-                cells.push(cell);
-                assert.equal((await gameState(page)).answer, `${cells.length}:${cells.join(',')}`);
-            }
-            assert.equal(loads, 0, 'the page loaded again by itself');
-            assert.equal(await page.evaluate(() => window.sameDocument), true);
+            assert.equal(await credit(page), first.credit('en'), 'the version last seen, while the network says nothing');
+            assert.deepEqual(await gameState(page), played);
+            hosted.resume();
+            await page.reload();
+            await ready(page);
             assert.equal(await credit(page), next.credit('en'));
-        } finally {
-            await context.close();
-            await hosted.stop();
-            hosted.remove();
+            assert.deepEqual(await gameState(page), played);
+        }));
+
+    test('after a deploy the page never loads itself again in 60 s of play', () => withPlayedPage(async ({ hosted, page }) => {
+        await page.reload();
+        await ready(page);
+        hosted.deploy(next);
+        await page.reload();
+        await ready(page);
+        let loads = 0;
+        page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) ++loads; });
+        await page.evaluate(() => { window.sameDocument = true; });
+        const start = Date.now();
+        const cells = [];
+        while (Date.now() - start < 60000) {
+            const cell = 1 + (cells.length * 7) % 16;
+            // A click is never made on a solved board, so each one counts.
+            if ((await gameState(page)).solved) {
+                await page.click('#BitBtn33');
+                cells.length = 0;
+            }
+            await clickCell(page, cell);
+            cells.push(cell);
+            assert.equal((await gameState(page)).answer, `${cells.length}:${cells.join(',')}`);
         }
-    });
+        assert.equal(loads, 0, 'the page loaded again by itself');
+        assert.equal(await page.evaluate(() => window.sameDocument), true);
+        assert.equal(await credit(page), next.credit('en'));
+    }, []));
 });
 
 describe('a failed load', () => {
     for (const file of ['game.wasm', 'game.js']) {
         test(`without ${file} the tab's language, answer line and message show; Try again brings the game back`,
-            async () => {
-                const context = await chromium.browser.createBrowserContext();
+            () => withOwnPage(async ({ context, page }) => {
                 await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write',
                     'clipboard-sanitized-write']);
-                try {
-                    const page = await newPage(context);
-                    // The page's own requests only, not its offline copy's.
-                    await page.setBypassServiceWorker(true);
-                    await page.goto(server.url);
-                    await ready(page);
-                    for (const cell of [2, 4, 7]) await clickCell(page, cell);
-                    await page.click('#Image2');
-                    const played = await gameState(page);
-                    let blocked = true;
-                    await page.setRequestInterception(true);
-                    page.on('request', (request) => {
-                        if (blocked && unhashed(new URL(request.url()).pathname) === `/${file}`) request.abort();
-                        else request.continue();
-                    });
-                    await page.reload();
-                    await within(page.waitForSelector('body[data-failed]'), 'the failure message');
-                    const failed = await gameState(page);
-                    assert.deepEqual([failed.language, failed.texts, failed.answer],
-                        [played.language, played.texts, played.answer]);
-                    assert.equal(await page.$eval('#MessageText', (m) => m.textContent), languages.tr.loadFailed);
-                    assert.equal(await page.$eval('#Retry', (b) => b.textContent), languages.tr.retry);
-                    await page.click('#Copy');
-                    await within(page.waitForFunction((copied) => document.getElementById('Copy').textContent === copied,
-                        {}, languages.tr.copied), 'the copy button to say it copied');
-                    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), played.answer);
-                    blocked = false;
-                    await page.click('#Retry');
-                    await ready(page);
-                    assert.deepEqual(await gameState(page), played);
-                    await clickCell(page, 10);
-                    assert.equal((await gameState(page)).answer, '4:2,4,7,10');
-                } finally {
-                    await context.close();
-                }
-            });
+                // The page's own requests only, not its offline copy's.
+                await page.setBypassServiceWorker(true);
+                await page.goto(server.url);
+                await ready(page);
+                for (const cell of [2, 4, 7]) await clickCell(page, cell);
+                await page.click('#Image2');
+                const played = await gameState(page);
+                let blocked = true;
+                await page.setRequestInterception(true);
+                page.on('request', (request) => {
+                    if (blocked && unhashed(new URL(request.url()).pathname) === `/${file}`) request.abort();
+                    else request.continue();
+                });
+                await page.reload();
+                await within(page.waitForSelector('body[data-failed]'), 'the failure message');
+                const failed = await gameState(page);
+                assert.deepEqual([failed.language, failed.texts, failed.answer],
+                    [played.language, played.texts, played.answer]);
+                assert.equal(await page.$eval('#MessageText', (m) => m.textContent), languages.tr.loadFailed);
+                assert.equal(await page.$eval('#Retry', (b) => b.textContent), languages.tr.retry);
+                await page.click('#Copy');
+                await within(page.waitForFunction((copied) => document.getElementById('Copy').textContent === copied,
+                    {}, languages.tr.copied), 'the copy button to say it copied');
+                assert.equal(await page.evaluate(() => navigator.clipboard.readText()), played.answer);
+                blocked = false;
+                await page.click('#Retry');
+                await ready(page);
+                assert.deepEqual(await gameState(page), played);
+                await clickCell(page, 10);
+                assert.equal((await gameState(page)).answer, '4:2,4,7,10');
+            }));
     }
 });
 
@@ -422,9 +388,7 @@ describe('a long saved game', () => {
             const solved = faces(played).every((face) => face === 'T');
             return { language: 'tr', count, sequence, board: board(played), solved, green: solved, answer: `${count}:${sequence}` };
         };
-        const context = await chromium.browser.createBrowserContext();
-        try {
-            const page = await newPage(context);
+        await withOwnPage(async ({ page }) => {
             const reopen = async (state) => {
                 await page.goto(`${server.url}manifest.webmanifest`);
                 await page.evaluate((saved) => sessionStorage.setItem('heads-tails-game', saved), JSON.stringify(state));
@@ -446,9 +410,7 @@ describe('a long saved game', () => {
             assert.deepEqual((await reopen(wonState)).solved, true);
             const after = await reopen({ ...saved(won, [1]), board: board(won), solved: true, green: true });
             assert.deepEqual([after.answer, after.count, after.solved, after.language], ['', '0', false, 'en']);
-        } finally {
-            await context.close();
-        }
+        });
     });
 });
 
