@@ -435,9 +435,12 @@ function keepOffline() {
 // The rules' code, compiled as it arrives, asked for as index.html's preload asks for it: WebKit's
 // fetch() takes a preloaded copy only of the same request mode, and the module's own request (mode
 // cors) had WebKit fetch game.wasm a second time. Answers the module as its instantiateWasm does;
-// a code that does not arrive or compile fails the start.
+// a code that does not arrive or compile fails the start. After a failure it is asked for by an
+// address of its own, as the module is: WebKit would give a request like the preload's the
+// preload's failed answer again.
 function compileRules(imports, receive, failed) {
-    WebAssembly.instantiateStreaming(fetch(byId('RulesCode').href, { mode: 'no-cors' }), imports)
+    const code = byId('RulesCode').href;
+    WebAssembly.instantiateStreaming(fetch(attempts > 1 ? `${code}?attempt=${attempts}` : code, { mode: 'no-cors' }), imports)
         .then(({ instance, module }) => receive(instance, module), failed);
     return {};
 }
