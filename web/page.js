@@ -432,15 +432,17 @@ function keepOffline() {
         .catch((error) => console.warn('No offline copy:', error));
 }
 
-// The rules' code, compiled as it arrives, asked for as index.html's preload asks for it: WebKit's
-// fetch() takes a preloaded copy only of the same request mode, and the module's own request (mode
-// cors) had WebKit fetch game.wasm a second time. Answers the module as its instantiateWasm does;
-// a code that does not arrive or compile fails the start. After a failure it is asked for by an
-// address of its own, as the module is: WebKit would give a request like the preload's the
-// preload's failed answer again.
+// The rules' code, compiled as it arrives, asked for as index.html's preload asks for it (mode
+// no-cors, credentials included, on the page's own origin): a fetch() takes a preloaded copy only
+// of the same mode and credentials, and the module's own request (cors, same-origin) had WebKit
+// fetch game.wasm a second time; this one every engine takes from the preload. Answers the module
+// as its instantiateWasm does; a code that does not arrive or compile fails the start. After a
+// failure it is asked for by an address of its own, as the module is: WebKit would answer a
+// request like the preload's with the preload's failed answer again.
 function compileRules(imports, receive, failed) {
     const code = byId('RulesCode').href;
-    WebAssembly.instantiateStreaming(fetch(attempts > 1 ? `${code}?attempt=${attempts}` : code, { mode: 'no-cors' }), imports)
+    const asked = fetch(attempts > 1 ? `${code}?attempt=${attempts}` : code, { mode: 'no-cors', credentials: 'include' });
+    WebAssembly.instantiateStreaming(asked, imports)
         .then(({ instance, module }) => receive(instance, module), failed);
     return {};
 }
