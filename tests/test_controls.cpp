@@ -73,6 +73,25 @@ QList<int> lineStarts(QPlainTextEdit& edit) {
     return starts;
 }
 
+// A text for Qt's own box that gives its word wrap the one place to break that TMemo adds: after
+// a comma that no space or mark follows ("1,12,7"), marked by a zero-width space. `original` gets,
+// for each offset of the result, the offset of the same character in `text`.
+QString withBreaksAfterCommas(const QString& text, QList<int>& original) {
+    QString marked;
+    original.clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        marked += text.at(i);
+        original << int(i);
+        if (text.at(i) == QLatin1Char(',') && i + 1 < text.size() && !text.at(i + 1).isSpace() &&
+            !text.at(i + 1).isMark()) {
+            marked += QChar(0x200B);
+            original << int(i + 1);
+        }
+    }
+    original << int(text.size());
+    return marked;
+}
+
 void select(QPlainTextEdit& edit, int anchor, int caret) {
     QTextCursor cursor = edit.textCursor();
     cursor.setPosition(anchor);
@@ -104,6 +123,9 @@ private slots:
             QVERIFY2(QFontDatabase::addApplicationFont(QString::fromLatin1(file)) >= 0, file);
         for (const QString& family : windowsFont().families())
             QCOMPARE(QFontInfo(QFont(family)).family(), family);
+        // The program's style and palette, which draw the buttons' faces: without them Windows'
+        // own style would draw every button in its theme's colours, whatever its palette.
+        setUpLook(*qApp);
         QApplication::setFont(windowsFont());
     }
 
@@ -484,8 +506,10 @@ private slots:
     }
     void memoBreaksAndPlacesLinesInEveryScriptAsQtDoes() {
         // Where every line ends and where it stands, against Qt's own box with its word wrap, of
-        // the same size, font and margin: right-to-left lines whole and at the right edge, no
-        // line of Chinese or Japanese starting with closing punctuation.
+        // the same size, font and margin, given TMemo's breaks after commas: right-to-left lines
+        // whole and at the right edge, no line of Chinese or Japanese starting with closing
+        // punctuation. Without those breaks an answer after other words would part from Qt's
+        // lines whenever the fonts' widths put its numbers at a line's end.
         QFETCH(QString, text);
         QFETCH(QSize, size);
         TMemo memo;
@@ -501,10 +525,13 @@ private slots:
             edit->resize(size);
             edit->show();
         }
+        QList<int> original;
         memo.setText(text);
-        plain.setPlainText(text);
+        plain.setPlainText(withBreaksAfterCommas(text, original));
         QVERIFY(QTest::qWaitForWindowExposed(&memo));
-        QCOMPARE(lineStarts(memo), lineStarts(plain));
+        QList<int> qtStarts;
+        for (int start : lineStarts(plain)) qtStarts << original.at(start);
+        QCOMPARE(lineStarts(memo), qtStarts);
         QVERIFY(lineStarts(memo).size() > 2);
         const QString closing = QStringLiteral("，。、）」");
         for (QTextBlock mine = memo.document()->firstBlock(), theirs = plain.document()->firstBlock();

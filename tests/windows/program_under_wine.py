@@ -7,7 +7,8 @@
 # opens its window. Then the Linux build's window is shown on the same screen, and
 # both are saved side by side: the two must have the same size and show the same coins where the
 # facts put them.
-# Nothing may be written beside the program, into the Wine user's folders or the registry.
+# Nothing may be written beside the program, into the Wine prefix's drive C: (its user's folders
+# among them) or the registry (every key and value of the user's and of the machine's software).
 #
 # Usage: program_under_wine.py PROGRAM_FOLDER LINUX_GAME TEXTS_JSON FACTS_JSON SCREENSHOTS_FOLDER
 # Catches: a zip that lacks a DLL or plugin (no window), a platform plugin that does not take
@@ -18,6 +19,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 from PIL import Image, ImageChops, ImageGrab
@@ -144,15 +146,31 @@ def expect_answer(game, facts, expected):
     print(f"ok   the answer line reads {expected!r}")
 
 
-def registry_keys():
-    """The vendors' keys under Software, where a Windows program keeps its settings (QSettings
-    writes HKEY_CURRENT_USER\\Software\\<organisation>)."""
-    keys = []
-    for hive in (r"HKCU\Software", r"HKLM\Software"):
-        listing = subprocess.run([os.path.join(HERE, "wine.sh"), "reg", "query", hive], capture_output=True,
-                                 text=True, errors="replace").stdout
-        keys += [line.strip() for line in listing.splitlines() if line.strip()]
-    return keys
+def registry():
+    """Every key and value of the Wine user's registry (HKEY_CURRENT_USER, where QSettings and most
+    programs keep their settings) and of the machine's software keys, as `reg export` writes them:
+    a set of keys and of (key, value) pairs."""
+    entries = set()
+    for hive in ("HKCU", r"HKLM\Software"):
+        with tempfile.TemporaryDirectory() as folder:
+            file = os.path.join(folder, "hive.reg")
+            subprocess.run([os.path.join(HERE, "wine.sh"), "reg", "export", hive, "Z:" + file.replace("/", "\\"),
+                            "/y"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            with open(file, encoding="utf-16") as exported:
+                # A long value goes on over lines that end in a backslash.
+                lines = exported.read().replace("\\\n", "").splitlines()
+        key = None
+        for line in lines[1:]:
+            if line.startswith("["):
+                key = line
+                entries.add(key)
+            elif line.strip():
+                entries.add((key, line))
+    # Where Wine keeps the system settings set for the session only (its display driver sets the
+    # mouse's from X's at the first start on a display), which Windows holds in memory.
+    session_only = "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters"
+    return {entry for entry in entries
+            if not (entry if isinstance(entry, str) else entry[0]).startswith(session_only)}
 
 
 def files_below(folder):
@@ -172,9 +190,9 @@ def main():
     sizes = json.load(open(facts_path, encoding="utf-8"))["sizes"]
     facts.sizes_of = lambda name: sizes[name]
     prefix = os.environ["WINEPREFIX"]
-    users = os.path.join(prefix, "drive_c", "users")
-    before = {**files_below(program_folder), **files_below(users)}
-    keys_before = registry_keys()
+    drive = os.path.join(prefix, "drive_c")
+    before = {**files_below(program_folder), **files_below(drive)}
+    registry_before = registry()
 
     environment = dict(os.environ)
     game = Game([os.path.join(HERE, "wine.sh"), os.path.join(program_folder, "heads-tails.exe")],
@@ -282,14 +300,27 @@ def main():
             raise SystemExit(f"FAIL: at {percent} % cells {blurred} differ from the Linux build's")
         print(f"ok   at {percent} % the window is {scaled.width}x{scaled.height} with the Linux build's coins")
 
-    after = {**files_below(program_folder), **files_below(users)}
+    # The screen's density back as it was, the one setting this test wrote itself.
+    desktop = "[HKEY_CURRENT_USER\\Control Panel\\Desktop]"
+    density = [value for key, value in (entry for entry in registry_before if isinstance(entry, tuple))
+               if key == desktop and value.startswith('"LogPixels"=dword:')]
+    if density:
+        restore = ["add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                   str(int(density[0].split(":")[1], 16)), "/f"]
+    else:
+        restore = ["delete", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/f"]
+    subprocess.run([os.path.join(HERE, "wine.sh"), "reg", *restore], check=True, stdout=subprocess.DEVNULL)
+
+    after = {**files_below(program_folder), **files_below(drive)}
     written = sorted(path for path in after if before.get(path) != after[path])
     if written:
         raise SystemExit("FAIL: the program wrote files:\n  " + "\n  ".join(written))
-    new_keys = sorted(set(registry_keys()) - set(keys_before))
-    if new_keys:
-        raise SystemExit("FAIL: the program made registry keys:\n  " + "\n  ".join(new_keys))
-    print("ok   nothing written beside the program, in the user's folders or in the registry")
+    registry_after = registry()
+    changed = sorted(entry if isinstance(entry, str) else " ".join(entry)
+                     for entry in registry_after ^ registry_before)
+    if changed:
+        raise SystemExit("FAIL: the registry changed (added or removed):\n  " + "\n  ".join(changed[:40]))
+    print("ok   nothing written beside the program, in the Wine prefix's drive C: or in the registry")
     return 0
 
 
