@@ -217,8 +217,11 @@ def tab_to(what, name, backwards=False):
 
 
 def space_on_cell(cell):
-    """Space on the focused coin: the answer line and the count are told, and the focus stays on
-    the cell, now showing its other face (or, at the win, moves to the copy button)."""
+    """Space on the focused coin: the answer line and the count are told, and the coin turns over
+    in place: the very object Orca holds keeps the focus, named by its new face, and every other
+    control stays the object it was (or, at the win, the focus moves to the copy button). Orca
+    says nothing of the new name (it speaks the names of a page's focused objects only as it
+    comes to them), and its focus stays where it was, on the coin by the name it had."""
 
     def expected(player):
         board = player.board.copy()
@@ -226,19 +229,40 @@ def space_on_cell(cell):
         return [told(player, board, player.clicks + [cell])]
 
     def act(player):
+        player.held = player.session.controls()
+        player.pressed = next((accessible for accessible, what in player.held
+                               if what == f"push button '{player.coin_name(cell)}'"), None)
+        player.name_before = player.coin_name(cell)
         press(player, "space", "space")
         player.press_cell(cell)
 
+    def won(player):
+        return "H" not in player.board.faces
+
     def focus(player):
         # The win covers the board, and the focus goes on to the copy button.
-        solved = "H" not in player.board.faces
-        return ("push button", player.words["copy"] if solved else player.coin_name(cell))
+        return ("push button", player.words["copy"] if won(player) else player.name_before)
 
-    return Step(f"Space on cell {cell}", act, expected, focus)
+    def verify(player):
+        if won(player):
+            return
+        if player.pressed is None:
+            raise AssertionError(f"no coin named '{player.name_before}' on the bus before the press")
+        name = player.coin_name(cell)
+        player.session.wait_for(lambda: not dead(player.pressed) and player.pressed.name == name
+                                and player.pressed.getState().contains(pyatspi.STATE_FOCUSED),
+                                f"the pressed coin, the same object, focused and named '{name}'")
+        gone = [what for accessible, what in player.held if dead(accessible)]
+        if gone:
+            raise AssertionError(f"replaced by the press: {gone}")
+
+    step = Step(f"Space on cell {cell}", act, expected, focus)
+    step.verify = verify
+    return step
 
 
 def key_to_cell(key, cell):
-    """A board key (an arrow, Home, End) that moves the focus to a cell."""
+    """A key (an arrow, Home, End; Tab, Shift+Tab) that moves the focus to a cell."""
     return Step(f"{key} to cell {cell}", lambda p: p.key(key), lambda p: [p.coin_name(cell)],
                 lambda p: ("push button", p.coin_name(cell)))
 
@@ -292,15 +316,14 @@ def reset():
 
 
 def instructions():
-    """Opens the dialog of the language shown: a dialog is told, and its text by its name (the
-    dialog's, its window's caption) and its first line; Escape closes it and the focus is back on
-    Instructions, with nothing told before said again. (Orca names the dialog itself only when
-    the control it comes from has another name, and Instructions has the dialog's: it does so in
-    Firefox, whose button has lost its name by then, not in Chromium.)"""
+    """Opens the dialog of the language shown: the dialog is told by its name (its window's
+    caption), and its text by its name and its first line; Escape closes it and the focus is back
+    on Instructions, which is told, with nothing told before said again."""
     return [
         tab_to("Instructions", lambda p: p.words["instructions"], backwards=True),
         Step("Space on Instructions", lambda p: press(p, "space", "space"),
-             lambda p: ["dialog", f"{p.words['instructions']} entry {p.words['rules']}"], None),
+             lambda p: [f"{p.words['instructions']} dialog", f"{p.words['instructions']} entry {p.words['rules']}"],
+             None),
         Step("Escape closes the dialog", lambda p: press(p, "Escape", "escape"), lambda p: [p.words["instructions"]],
              lambda p: ("push button", p.words["instructions"])),
     ]
@@ -357,6 +380,9 @@ STEPS = [
     tab_to(f"cell {FACTS.solution[0]}", lambda p: p.coin_name(FACTS.solution[0]), backwards=True),
     space_on_cell(FACTS.solution[0]),
     board_key(),
+    # Tab and Shift+Tab go on from the coin pressed, which is read by its new face.
+    key_to_cell("Tab", FACTS.solution[0] + 1),
+    key_to_cell("shift+Tab", FACTS.solution[0]),
     *arrows(FACTS.solution[0], FACTS.solution[0] + 1),
     key_to_cell("End", FACTS.side * FACTS.side),
     key_to_cell("Home", 1),

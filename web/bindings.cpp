@@ -2,10 +2,11 @@
 // The main window's controls as the rules of puzzle/ see them, over the page's DOM elements.
 //
 // As on the desktop, the state lives in the controls: a coin button is shown when its element
-// has no `hidden` attribute, and the click count and the answer sequence are the values of two
-// hidden fields (elements whose text page.js holds). The coin-click and Reset sequences are puzzle::coinClick
-// and puzzle::resetClick, the very code the desktop window runs; what a screen reader is told is composed by
-// the texts library, as on the desktop.
+// (its face picture in its cell's page button) has no `hidden` attribute, and the click count and
+// the answer sequence are the values of two hidden fields (elements whose text page.js holds). The
+// coin-click and Reset sequences are puzzle::coinClick and puzzle::resetClick, the very code the
+// desktop window runs; what a screen reader is told is composed by the texts library, as on the
+// desktop.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -121,7 +122,10 @@ private:
     mutable std::string text_;
 };
 
-// The 32 coin <button>s, numbered as on the window: BitBtn1 … BitBtn32.
+// The window's 32 coin buttons, numbered as on the window: BitBtn1 … BitBtn32. The page has one
+// <button> per cell, and a cell's two coin buttons are its two face pictures, named as they are:
+// showing a coin button shows its face in the cell's one element, which a screen reader and the
+// focus keep holding (page.js names the element by the face shown).
 class DomCoinButtons : public puzzle::CoinButtons {
 public:
     DomCoinButtons() {
@@ -187,8 +191,8 @@ PageControls& controls() {
 }
 
 void coinClick(int button) {
-    // Only the shown button of a cell can be pressed, as on the desktop; a script could still
-    // call click() on the hidden one, which must not break the one-shown-per-cell rule.
+    // Only the shown button of a cell can be pressed, as on the desktop: a call with the hidden
+    // one must not break the one-shown-per-cell rule.
     if (button < 1 || button > puzzle::kButtonCount) return;
     if (!controls().coins().isShown(button)) return;
     puzzle::coinClick(controls(), button);

@@ -143,20 +143,35 @@ def places_css(widgets):
     return f":root{{--caption-height:{px(CAPTION_HEIGHT)};" + ";".join(properties) + "}"
 
 
-def geometry_css(widgets, form_width):
+def coin_selector(cell):
+    """The page's button of a cell: both of the cell's coin buttons of the window are its faces."""
+    return f'#Board .coin[data-cell="{cell}"]'
+
+
+def geometry_css(widgets, form_width, cells):
+    """Every control's place; the coin buttons' by their cells (cells: a coin button's name to
+    its cell), whose two buttons the window lays one on the other."""
     rules = [places_css(widgets)]
+    cell_places = {}
     for name, cls, widget, parent in widgets:
         if parent is None:
             rules.append(f"#{name}{{width:{px(rect(widget)[2])};height:{px(rect(widget)[3])}}}")
         if prop(widget, "geometry") is None or parent is None:
             continue
         x, y, w, h = rect(widget)
+        if is_coin(cls, widget):
+            cell = cells[name]
+            if cell_places.setdefault(cell, (x, y, w, h)) != (x, y, w, h):
+                sys.exit(f"forms/Unit1.ui: the coin buttons of cell {cell} lie in different places")
+            continue
         alignment = string(widget, "alignment") or ""
         if cls == "TLabel" and "AlignRight" in alignment:
             # Sized to its text and keeping its right edge, as the desktop label does.
             rules.append(f"#{name}{{right:{px(form_width - x - w)};top:{px(y)};height:{px(h)}}}")
         else:
             rules.append(f"#{name}{{left:{px(x)};top:{px(y)};width:{px(w)};height:{px(h)}}}")
+    for cell, (x, y, w, h) in sorted(cell_places.items()):
+        rules.append(f"{coin_selector(cell)}{{left:{px(x)};top:{px(y)};width:{px(w)};height:{px(h)}}}")
     return "\n".join(rules)
 
 
@@ -210,35 +225,37 @@ def glyph_size(glyph_file):
 
 
 def coin_buttons(widgets, data, language, assets):
-    """The coin buttons in cell order, each cell's front button then its back one, as HTML, named
-    in the given language: only one of a cell's two is ever shown, so Tab and a screen reader go
-    through the cells in order. Each cell is a cell of a grid, four to a row."""
+    """One button per cell, in cell order, four to a row of a grid, as HTML, named in the given
+    language by the face it shows. A cell's two coin buttons of the window are the button's two
+    face pictures, each with the window's button's name and the hidden one hidden: the bindings
+    show and hide them as the window's buttons are shown and hidden, so a press, by pointer or
+    key, changes the face and the name of the very element a screen reader and the focus hold,
+    where replacing a button with its twin would take the element from under them."""
     coins = {name: widget for name, cls, widget, _ in widgets if is_coin(cls, widget)}
     if len(coins) != data["buttonCount"]:
         sys.exit(f"forms/Unit1.ui: {len(coins)} coin buttons, the rules have {data['buttonCount']}")
-    lines = []
-    previous = None
+    cells = {}
     for button in sorted(data["buttons"], key=lambda b: (b["cell"], b["button"])):
-        # A row of the grid every fourth cell, a grid cell for each cell's two buttons.
-        cell = button["cell"]
-        if cell != previous:
-            if previous is not None:
-                lines.append("</div>" + ("</div>" if previous % 4 == 0 else ""))
-            lines.append(('<div role="row">' if cell % 4 == 1 else "") + '<div role="gridcell">')
-            previous = cell
-        name = f"BitBtn{button['button']}"
-        widget = coins[name]
-        image = picture(string(widget, "glyphFile"))
-        width, height = glyph_size(string(widget, "glyphFile"))
-        hidden = " hidden" if (prop(widget, "visible") is not None
-                               and prop(widget, "visible").text == "false") else ""
-        label = html.escape(language["coinNames"][button["button"] - 1], quote=True)
-        lines.append(f'<button id="{name}" class="coin" data-cell="{button["cell"]}"'
-                     f' aria-label="{label}"{hidden}>'
-                     f'<img src="{assets.name(image + ".webp")}" srcset="{assets.name(image + "@2x.webp")} 2x"'
-                     f' width="{width}" height="{height}"'
-                     f' alt=""></button>')
-    lines.append("</div></div>")
+        cells.setdefault(button["cell"], []).append(button["button"])
+    lines = []
+    for cell, buttons in cells.items():
+        faces, label = [], None
+        for number in buttons:
+            widget = coins[f"BitBtn{number}"]
+            image = picture(string(widget, "glyphFile"))
+            width, height = glyph_size(string(widget, "glyphFile"))
+            hidden = prop(widget, "visible") is not None and prop(widget, "visible").text == "false"
+            if not hidden:
+                label = html.escape(language["coinNames"][number - 1], quote=True)
+            faces.append(f'<img id="BitBtn{number}" data-button="{number}"'
+                         f' src="{assets.name(image + ".webp")}" srcset="{assets.name(image + "@2x.webp")} 2x"'
+                         f' width="{width}" height="{height}" alt=""{" hidden" if hidden else ""}>')
+        if label is None or len(buttons) != 2:
+            sys.exit(f"forms/Unit1.ui: cell {cell} needs two coin buttons, one of them shown")
+        # A row of the grid every fourth cell.
+        lines.append(('<div role="row">' if cell % 4 == 1 else "")
+                     + f'<div role="gridcell"><button class="coin" data-cell="{cell}" aria-label="{label}">'
+                     + "".join(faces) + "</button></div>" + ("</div>" if cell % 4 == 0 else ""))
     return "\n".join(lines)
 
 
@@ -443,6 +460,7 @@ def main():
                                               language["instructionsWindow"])
                         for language in languages.values()]
     flag_buttons, flag_css = flags(widgets, languages, assets)
+    coin_cells = {f"BitBtn{button['button']}": button["cell"] for button in data["buttons"]}
     # The page starts in English, as the window does (forms/Unit1.cpp).
     start = languages["en"]
 
@@ -456,7 +474,7 @@ def main():
     # written here.
     fields = {
         "coins": coin_buttons(widgets, data, start, assets),
-        "geometry": "\n".join([geometry_css(widgets, form_width), flag_css] + instructions_css),
+        "geometry": "\n".join([geometry_css(widgets, form_width, coin_cells), flag_css] + instructions_css),
         "colours": "\n".join([look_css(data["palette"], widgets[0][2]), colours_css(widgets)]),
         "flags": flag_buttons,
         "dialogs": dialogs(languages),

@@ -25,6 +25,21 @@ function holdText(element) {
 }
 
 const board = byId('Board');
+// The board's coins in cell order, one button for each cell, which stays the same element
+// whatever it shows: its two face pictures are the window's two coin buttons of the cell, named
+// as they are, which the rules show and hide through the bindings as the window's buttons.
+const coins = [...board.querySelectorAll('.coin')].sort((a, b) => a.dataset.cell - b.dataset.cell);
+const coinOf = (cell) => coins[cell - 1];
+// The window's coin button whose face a cell's coin shows.
+const shownButton = (coin) => Number(coin.querySelector('img:not([hidden])').dataset.button);
+// Each coin is named by its cell and the face it shows, in the language given; a name it has
+// already is left alone, so that a screen reader is sent no change that is none.
+function nameCoins(language) {
+    for (const coin of coins) {
+        const name = language.coinNames[shownButton(coin) - 1];
+        if (coin.getAttribute('aria-label') !== name) coin.setAttribute('aria-label', name);
+    }
+}
 const panel = byId('Panel1');
 // The answer line: the browser's own text box, which the rules change through setRangeText alone
 // (web/bindings.cpp), so that its undo, input methods, selection and caret stay the browser's.
@@ -106,7 +121,7 @@ function showLanguage(language) {
     setText(byId('StatusBar1'), language.pageCredit);
     document.documentElement.lang = language.code;
     // Never shown: each coin tells a screen reader its cell and face in the language shown.
-    language.coinNames.forEach((name, index) => byId(`BitBtn${index + 1}`).setAttribute('aria-label', name));
+    nameCoins(language);
     showPageTexts();
 }
 // Each flag shows the language it is marked with.
@@ -126,26 +141,35 @@ for (const flag of document.querySelectorAll('.flag')) {
 // go. So the dialog is shown without showModal (which makes the page inert at once), and does
 // what a modal one does by itself: Escape closes it, and the page under it takes no input.
 const mainWindow = byId('Window');
+const instructions = byId('BitBtn34');
+// While its dialog is open, Instructions has no name a screen reader would say (a zero-width
+// space; it is out of reach, inert with the rest of the page, a frame later): Orca names the
+// dialog that the focus enters only when the control the focus comes from is named otherwise,
+// and Instructions is named as its dialog. Set with the focus's move, it is what Orca reads in
+// every browser, whenever it comes to the move.
+const UNNAMED = '\u200b';
 function openDialog(dialog) {
     for (const other of document.querySelectorAll('dialog')) if (other !== dialog) other.close();
+    instructions.setAttribute('aria-label', UNNAMED);
     dialog.show();
     dialog.querySelector('textarea').focus();
     requestAnimationFrame(() => setTimeout(() => { mainWindow.inert = dialog.open; }));
 }
 // The caption names the language; each language's dialog is named as its desktop window.
-byId('BitBtn34').addEventListener('click', (event) => {
+instructions.addEventListener('click', (event) => {
     const caption = event.currentTarget.textContent;
     const shown = Object.values(texts).find((language) => language.instructions === caption);
     if (!shown) return;
     hush();
     openDialog(byId(shown.instructionsWindow));
 });
-// The focus goes back to Instructions while the dialog is still open: closed first, the focus
-// would pass through the page itself, and Orca would then take Instructions for where it already
-// was, and say nothing.
+// The focus goes back to Instructions, named by its caption again, while the dialog is still
+// open: closed first, the focus would pass through the page itself, and Orca would then take
+// Instructions for where it already was, and say nothing.
 function closeDialog(dialog) {
     mainWindow.inert = false;
-    byId('BitBtn34').focus();
+    instructions.removeAttribute('aria-label');
+    instructions.focus();
     dialog.close();
 }
 for (const dialog of document.querySelectorAll('dialog')) {
@@ -156,9 +180,6 @@ for (const dialog of document.querySelectorAll('dialog')) {
         closeDialog(dialog);
     });
 }
-
-// A cell's button that is shown (one of its two always is).
-const shownCoin = (cell) => board.querySelector(`.coin[data-cell="${cell}"]:not([hidden])`);
 
 // The arrow keys move across the board, Home and End to its first and last cell.
 const moves = { ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0] };
@@ -180,7 +201,7 @@ board.addEventListener('keydown', (event) => {
         return;
     }
     event.preventDefault();
-    shownCoin(target + 1).focus();
+    coinOf(target + 1).focus();
 });
 
 let game = null;
@@ -192,17 +213,14 @@ document.addEventListener('keydown', (event) => {
     if (game) say(game.toldBoard(shownLanguage()));
 });
 
-// byPointer: pressed by a click or tap (the board's coins do not take the focus from a pointer).
-function pressCoin(button, byPointer) {
-    const coin = byId(`BitBtn${button}`);
-    const hadFocus = document.activeElement === coin;
+// A press on the coin clicks the window's coin button whose face it shows; the coin turns over
+// in place, so a focus on it stays there. byPointer: pressed by a click or tap (the board's coins
+// do not take the focus from a pointer).
+function pressCoin(coin, byPointer) {
     // A press on a solved board changes nothing, and is not told again.
     const count = byId('Edit2').value;
-    game.coinClick(button);
+    game.coinClick(shownButton(coin));
     if (byId('Edit2').value === count) return;
-    // The pressed button is hidden now; its cell's other face takes the focus, so Space presses
-    // the same cell again and Tab goes on from there.
-    if (hadFocus && coin.hidden) shownCoin(coin.dataset.cell).focus();
     afterMove(byPointer);
 }
 
@@ -217,6 +235,7 @@ let pointerSentence;
 // the page: the answer line and how many coins show heads, or the win (also once the game has
 // loaded, where a screen reader said the page was loading).
 function afterMove(byPointer = false) {
+    nameCoins(language());
     memo.scrollTop = memo.scrollHeight;
     const sentence = game.toldAfterMove(shownLanguage());
     clearTimeout(pointerSentence);
@@ -239,11 +258,10 @@ function coverBoard(solved, byPointer) {
 // leaves it on the window: a screen reader then tells the press alone, not also the coin taking
 // the focus, whose name would come after the press's sentence and cut it short.
 board.addEventListener('mousedown', (event) => { if (event.target.closest('.coin')) event.preventDefault(); });
-for (const coin of document.querySelectorAll('.coin')) {
-    const button = Number(coin.id.slice('BitBtn'.length));
+for (const coin of coins) {
     coin.addEventListener('click', (event) => {
         // A click from a key (Space, Enter) or from the page itself counts no presses (detail 0).
-        if (game) pressCoin(button, event.detail > 0);
+        if (game) pressCoin(coin, event.detail > 0);
         else if (!message.dataset.key) waiting.push(Number(coin.dataset.cell));
     });
 }
@@ -255,7 +273,7 @@ byId('BitBtn33').addEventListener('click', () => {
 
 // The tab's game, kept in sessionStorage at each change and put back whole on any load of the tab
 // (a reload, a restore after the browser discarded it, history without its cache): the language,
-// the two hidden fields, which button of each cell is shown, the solved picture and the answer
+// the two hidden fields, which face of each cell is shown (by the window's button it is), the solved picture and the answer
 // line's colour, and the answer line as the player left it. The browser's own form memory cannot
 // refill the game's fields without the coins: the hidden fields are no form controls, and the
 // answer line asks for none (index.html) and is cleared at each load.
@@ -264,7 +282,7 @@ const fields = { count: byId('Edit2'), sequence: byId('Edit1') };
 for (const field of Object.values(fields)) holdText(field);
 let restored = false;  // nothing is saved before the saved game has been put back (or dropped)
 
-const shownButtons = () => [...board.querySelectorAll('.coin:not([hidden])')].map((coin) => coin.id);
+const shownButtons = () => [...board.querySelectorAll('.coin img:not([hidden])')].map((face) => face.id);
 
 function gameState() {
     return {
@@ -448,7 +466,7 @@ async function startGame() {
     }
     board.removeAttribute('aria-busy');
     restoreGame();
-    for (const cell of waiting.splice(0)) shownCoin(cell).click();
+    for (const cell of waiting.splice(0)) coinOf(cell).click();
     started = true;
     document.body.dataset.ready = '';
     const offline = () => loadSolvedPicture().catch(() => undefined).then(keepOffline);

@@ -47,8 +47,7 @@ try {
         const cellOf = (i) => cells[i % cells.length];
         window.press = (i) => {
             const cell = cellOf(i);
-            const front = document.getElementById(`BitBtn${cell}`);
-            (front.hidden ? document.getElementById(`BitBtn${cell + 16}`) : front).click();
+            document.querySelector(`.coin[data-cell="${cell}"]`).click();
         };
         // The same change on the bare box: the next count, and the next cell.
         window.change = (i) => {

@@ -28,12 +28,12 @@ try {
             await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 3G']);
             // Not awaited: the taps begin as soon as there is a coin to tap.
             const loaded = page.goto(server.url, { waitUntil: 'load' });
-            await page.waitForSelector('#BitBtn7');
+            await page.waitForSelector('.coin[data-cell="7"]');
             for (;;) {
                 const answered = await page.evaluate(() => {
                     const memo = document.getElementById('Memo1');
                     if (memo.value) return performance.now();
-                    document.querySelector('.coin[data-cell="7"]:not([hidden])').click();
+                    document.querySelector('.coin[data-cell="7"]').click();
                     return memo.value ? performance.now() : 0;
                 });
                 if (answered) { times.push(answered); break; }
@@ -55,7 +55,7 @@ try {
                     .map((e) => parseFloat(getComputedStyle(e).fontSize));
                 const targets = [...document.querySelectorAll('#Window button, #Window [role="textbox"]')].filter(shown)
                     .map((e) => e.getBoundingClientRect()).map((r) => Math.min(r.width, r.height));
-                const rows = [...document.querySelectorAll('.coin:not([hidden])')].map((e) => e.getBoundingClientRect().bottom);
+                const rows = [...document.querySelectorAll('.coin')].map((e) => e.getBoundingClientRect().bottom);
                 return { text: Math.min(...texts), target: Math.min(...targets),
                     board: Math.max(...rows), height: innerHeight };
             });

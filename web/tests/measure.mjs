@@ -41,8 +41,7 @@ try {
         const memo = document.getElementById('Memo1');
         const press = (i) => {
             const cell = cells[i % cells.length];
-            const front = document.getElementById(`BitBtn${cell}`);
-            (front.hidden ? document.getElementById(`BitBtn${cell + 16}`) : front).click();
+            document.querySelector(`.coin[data-cell="${cell}"]`).click();
         };
         for (let i = 0; i < history; ++i) press(i);
         const times = [];

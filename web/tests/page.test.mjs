@@ -67,7 +67,15 @@ async function at(page, x, y) {
     }, x, y);
 }
 
+// A cell's coin on the page: one button for each cell, carrying its cell's number; its two face
+// pictures are the window's two coin buttons of the cell, and each lies where they lie.
+const coin = (cell) => `.coin[data-cell="${cell}"]`;
 const cellCentre = (cell) => centres[`BitBtn${cell}`];
+// A coin's name in a language, by its cell and the face it shows (H or T).
+const coinName = (texts, cell, face) => texts.coinName.replace('%1', cell)
+    .replace('%2', face === 'H' ? texts.heads : texts.tails);
+// Every coin's name in cell order for a board written as faces() writes it.
+const coinNames = (texts, board) => [...board.replaceAll('/', '')].map((face, at) => coinName(texts, at + 1, face));
 
 async function clickCell(page, cell) {
     const point = await at(page, ...cellCentre(cell));
@@ -80,7 +88,7 @@ async function clickControl(page, id) {
 
 const answer = (page) => page.$eval('#Memo1', (memo) => memo.value);
 
-// Rows of H and T, read from whichever of each cell's buttons is shown.
+// Rows of H and T, read from the face picture each cell's coin shows (one of its two).
 function faces(page) {
     return page.evaluate(() => {
         const rows = [];
@@ -88,11 +96,11 @@ function faces(page) {
             let faces = '';
             for (let column = 1; column <= 4; ++column) {
                 const cell = 4 * row + column;
-                const front = document.getElementById(`BitBtn${cell}`);
-                const back = document.getElementById(`BitBtn${cell + 16}`);
-                if (front.hidden === back.hidden) return `cell ${cell}: both buttons alike`;
-                const shown = front.hidden ? back : front;
-                faces += shown.querySelector('img').getAttribute('src').startsWith('tails') ? 'T' : 'H';
+                const coins = document.querySelectorAll(`.coin[data-cell="${cell}"]`);
+                if (coins.length !== 1) return `cell ${cell}: ${coins.length} coins`;
+                const shown = coins[0].querySelectorAll('img:not([hidden])');
+                if (shown.length !== 1) return `cell ${cell}: ${shown.length} faces shown`;
+                faces += shown[0].getAttribute('src').startsWith('tails') ? 'T' : 'H';
             }
             rows.push(faces);
         }
@@ -100,11 +108,14 @@ function faces(page) {
     });
 }
 
-// What a pointer at the cell's centre would hit: a coin button's id, or the solved panel.
+// What a pointer at the cell's centre would hit: a coin, by its cell ("cell 5"), a button's id,
+// or the solved panel.
 function hitAt(page, point) {
     return page.evaluate(({ x, y }) => {
         const hit = document.elementFromPoint(x, y);
-        return hit.closest('button, #Panel1')?.id ?? hit.id;
+        const control = hit.closest('button, #Panel1');
+        if (control?.classList.contains('coin')) return `cell ${control.dataset.cell}`;
+        return control?.id ?? hit.id;
     }, point);
 }
 
@@ -128,7 +139,9 @@ async function violations(page) {
         .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
-const focused = (page) => page.evaluate(() => document.activeElement.id);
+// The focused control: a coin by its cell ("cell 5"), any other by its id.
+const focused = (page) => page.evaluate(() => (document.activeElement.classList.contains('coin')
+    ? `cell ${document.activeElement.dataset.cell}` : document.activeElement.id));
 
 // The page's whole Tab order, by Tab from a marker before its first control to one after its
 // last: past the last, Firefox's Tab goes on to the browser's own controls, and the keys do not
@@ -153,9 +166,9 @@ async function tabStops(page) {
 }
 const focusedCell = (page) => page.evaluate(() => Number(document.activeElement.dataset.cell));
 
-// A mouse click on the middle of the cell's shown button, wherever the layout has put it.
+// A mouse click on the middle of the cell's coin, wherever the layout has put it.
 async function pressCell(page, cell) {
-    const point = await page.$eval(`.coin[data-cell="${cell}"]:not([hidden])`, (e) => {
+    const point = await page.$eval(coin(cell), (e) => {
         const r = e.getBoundingClientRect();
         return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
     });
@@ -185,7 +198,7 @@ describe('start', () => {
         const page = await open();
         assert.equal(await faces(page), INITIAL);
         for (let cell = 1; cell <= 16; ++cell)
-            assert.equal(await hitAt(page, await at(page, ...cellCentre(cell))), `BitBtn${cell}`);
+            assert.equal(await hitAt(page, await at(page, ...cellCentre(cell))), `cell ${cell}`);
         assert.equal(await answer(page), '');
         assert.equal(await page.evaluate(() => document.activeElement.id), 'Memo1');
         assert.deepEqual(await texts(page), shown(englishTexts));
@@ -201,7 +214,7 @@ describe('coin clicks', () => {
         { clicks: [5], line: '1:5' },
         { clicks: [5, 12], line: '2:5,12' },
         { clicks: [1], line: '1:1', faces: 'TTHT/HHTH/HTTT/THHH' },
-        // The second click lands on the cell's back button and records the same cell.
+        // The second click turns the same coin back and records the same cell.
         { clicks: [3, 3], line: '2:3,3', faces: INITIAL },
         { clicks: [16, 1, 16, 1], line: '4:16,1,16,1', faces: INITIAL },
         { clicks: [6, 11], line: '2:6,11', faces: 'HTHH/HTTT/HTHH/HTTH' },
@@ -230,7 +243,7 @@ describe('coin clicks', () => {
                 assert.equal(await hitAt(page, await at(page, ...cellCentre(cell))), 'Panel1');
             // Neither the mouse nor a coin reached with the keyboard adds to a solved answer.
             await clickCell(page, 1);
-            await page.focus('#BitBtn3');
+            await page.focus(coin(3));
             await page.keyboard.press(' ');
             await page.keyboard.press('Enter');
             assert.equal(await answer(page), line);
@@ -299,10 +312,12 @@ describe('coin clicks', () => {
         await page.close();
     });
 
-    test('a script\'s click on a hidden coin button changes nothing', async () => {
+    test('a script\'s click on a coin\'s hidden face presses that coin once, as a click anywhere on it', async () => {
         const page = await open();
-        await page.$eval('#BitBtn21', (button) => button.click());
-        assert.equal(await answer(page), '');
+        await page.$eval(`${coin(5)} img[hidden]`, (face) => face.click());
+        assert.equal(await answer(page), '1:5');
+        await page.$eval(`${coin(5)} img[hidden]`, (face) => face.click());
+        assert.equal(await answer(page), '2:5,5');
         assert.equal(await faces(page), INITIAL);
         await page.close();
     });
@@ -327,7 +342,7 @@ describe('coin clicks', () => {
         const clicks = Array.from({ length: 2500 }, (_, i) => cells[(i * 7) % cells.length]);
         // Many clicks: script clicks on the shown buttons, as the rules take them from the mouse.
         await page.evaluate((clicks) => {
-            for (const cell of clicks) document.querySelector(`.coin[data-cell="${cell}"]:not([hidden])`).click();
+            for (const cell of clicks) document.querySelector(`.coin[data-cell="${cell}"]`).click();
         }, clicks);
         let line = `2500:${clicks.join(',')}`;
         // The answer line reads `text`; a failure shows where they part, not two long lines.
@@ -364,7 +379,7 @@ describe('coin clicks', () => {
         await page.reload();
         await page.waitForSelector('body[data-ready]');
         await sameText(line);
-        await page.$eval('.coin[data-cell="2"]:not([hidden])', (coin) => coin.click());
+        await page.$eval(coin(2), (coin) => coin.click());
         await sameText(`2501:${clicks.join(',')},2`);
         await context.close();
     });
@@ -379,36 +394,76 @@ describe('keyboard', () => {
         const order = [];
         for (let i = 0; i < 20; ++i) {
             await page.keyboard.press('Tab');
-            order.push(await page.evaluate(() => document.activeElement.id));
+            order.push(await focused(page));
         }
-        const coins = Array.from({ length: 16 }, (_, i) => `BitBtn${i + 1}`);
+        const coins = Array.from({ length: 16 }, (_, i) => `cell ${i + 1}`);
         assert.deepEqual(order, [...coins, 'BitBtn33', 'Memo1', 'Copy', 'BitBtn34']);
         await page.mouse.click(face.x, face.y);
         await page.keyboard.press('Tab');
-        assert.equal(await focused(page), 'BitBtn1');
+        assert.equal(await focused(page), 'cell 1');
         await page.keyboard.press(' ');
         assert.equal(await answer(page), '1:1');
-        // The cell's other face is shown and has the focus: Space presses the same cell again.
-        assert.equal(await focused(page), 'BitBtn17');
+        // The coin turned over keeps the focus: Space presses the same cell again.
+        assert.equal(await focused(page), 'cell 1');
         await page.keyboard.press(' ');
         assert.equal(await answer(page), '2:1,1');
-        assert.equal(await focused(page), 'BitBtn1');
+        assert.equal(await focused(page), 'cell 1');
         await page.keyboard.press('Enter');
-        assert.equal(await focused(page), 'BitBtn17');
-        // Tab goes on to the next cell, whichever face it shows (cell 2 was turned over).
+        assert.equal(await focused(page), 'cell 1');
+        // Tab goes on to the next cell, and Shift+Tab comes back.
         await page.keyboard.press('Tab');
-        assert.equal(await focused(page), 'BitBtn18');
+        assert.equal(await focused(page), 'cell 2');
         await page.keyboard.down('Shift');
         await page.keyboard.press('Tab');
         await page.keyboard.up('Shift');
-        assert.equal(await focused(page), 'BitBtn17');
+        assert.equal(await focused(page), 'cell 1');
         assert.equal(await answer(page), '3:1,1,1');
         await page.close();
     });
 
+    test('Space, Enter and a flag change the coin in place: the very element keeps the focus, with its new face and name',
+        async () => {
+            const page = await open();
+            await page.focus(coin(1));
+            // The elements themselves, held in the page as a screen reader holds them: an id or a
+            // selector looked up again would also find a twin put in the pressed one's place.
+            await page.evaluate(() => {
+                window.held = { coin: document.activeElement, coins: [...document.querySelectorAll('.coin')],
+                    controls: [...document.querySelectorAll('button, textarea')] };
+            });
+            const held = () => page.evaluate(() => ({
+                focused: document.activeElement === window.held.coin,
+                present: window.held.controls.every((control) => control.isConnected)
+                    && [...document.querySelectorAll('.coin')].every((coin, at) => coin === window.held.coins[at]),
+                face: window.held.coin.querySelector('img:not([hidden])').getAttribute('src').startsWith('tails') ? 'T' : 'H',
+                name: window.held.coin.getAttribute('aria-label'),
+            }));
+            const other = (face) => (face === 'H' ? 'T' : 'H');
+            for (const [key, line, face] of [[' ', '1:1', other(INITIAL[0])], ['Enter', '2:1,1', INITIAL[0]]]) {
+                await page.keyboard.press(key);
+                assert.equal(await answer(page), line);
+                assert.deepEqual(await held(), { focused: true, present: true, face, name: coinName(englishTexts, 1, face) },
+                    `after ${JSON.stringify(key)} on cell 1`);
+            }
+            await page.keyboard.press(' ');
+            const face = other(INITIAL[0]);
+            // The flag switches the language with the focus on it; every control stays, renamed.
+            await page.focus('.flag[lang="tr"]');
+            await page.evaluate(() => { window.held.coin = document.activeElement; });
+            await page.keyboard.press(' ');
+            await page.waitForFunction(() => document.documentElement.lang === 'tr', { timeout: DEADLINE });
+            const names = await page.evaluate(() => window.held.coins.map((coin) => coin.getAttribute('aria-label')));
+            const board = await faces(page);
+            assert.deepEqual(names, coinNames(turkishTexts, board));
+            assert.equal(board[0], face);
+            const after = await held();
+            assert.deepEqual([after.focused, after.present], [true, true], 'the flag keeps the focus, every control stays');
+            await page.close();
+        });
+
     test('a 7-click solution takes its 7 presses and the arrow moves between its cells', async () => {
         const page = await open();
-        await page.focus('#Board .coin:not([hidden])');
+        await page.focus(coin(1));
         let at = 1;
         const key = (name) => page.keyboard.press(name);
         for (const cell of SOLUTION) {
@@ -428,7 +483,7 @@ describe('keyboard', () => {
         assert.equal(await faces(page), 'TTTT/TTTT/TTTT/TTTT');
         // The arrows stop at the board's edges, Home and End go to its corners.
         await clickControl(page, 'BitBtn33');
-        await page.focus('.coin[data-cell="1"]:not([hidden])');
+        await page.focus(coin(1));
         await page.keyboard.press('ArrowUp');
         await page.keyboard.press('ArrowLeft');
         assert.equal(await focusedCell(page), 1);
@@ -469,11 +524,10 @@ describe('languages', () => {
         await flag('Image2');
         assert.deepEqual(await texts(page), shown(turkishTexts));
         assert.equal(await page.evaluate(() => document.documentElement.lang), 'tr');
-        // Every coin is named in the language shown, as the desktop names it (by button number:
-        // the page holds them in cell order).
-        const coinNames = () => page.evaluate(() => Array.from({ length: 32 },
-            (_, i) => document.getElementById(`BitBtn${i + 1}`).getAttribute('aria-label')));
-        assert.deepEqual(await coinNames(), turkishTexts.coinNames);
+        // Every coin is named by its cell and face in the language shown, as the desktop names it.
+        const names = () => page.evaluate(() => [...document.querySelectorAll('.coin')]
+            .map((coin) => coin.getAttribute('aria-label')));
+        assert.deepEqual(await names(), coinNames(turkishTexts, board));
         await flag('Image2');
         assert.deepEqual(await texts(page), shown(turkishTexts));
         // The label keeps its right edge; every caption fits its control.
@@ -490,7 +544,7 @@ describe('languages', () => {
         assert.deepEqual(turkish.clipped, []);
         await flag('Image1');
         assert.deepEqual(await texts(page), shown(englishTexts));
-        assert.deepEqual(await coinNames(), englishTexts.coinNames);
+        assert.deepEqual(await names(), coinNames(englishTexts, board));
         const english = await layout();
         assert.equal(english.right, 75);
         assert.ok(english.left >= 0 && english.left < turkish.left, JSON.stringify(english));
@@ -668,10 +722,10 @@ describe('small screens', () => {
                     const r = e.getBoundingClientRect();
                     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
                 }));
-                await tapOn('#BitBtn7');
+                await tapOn(coin(7));
                 assert.equal(await answer(page), '1:7');
                 assert.equal(await faces(page), 'HHHH/HTHT/TTHT/HHTH');
-                for (const cell of [7, ...SOLUTION]) await tapOn(`.coin[data-cell="${cell}"]:not([hidden])`);
+                for (const cell of [7, ...SOLUTION]) await tapOn(coin(cell));
                 assert.equal(await answer(page), `${SOLUTION.length + 2}:7,7,${SOLUTION.join(',')}`);
                 // The solved picture covers the board exactly.
                 const cover = await page.evaluate(() => {
@@ -704,7 +758,7 @@ describe('small screens', () => {
             const page = await open({ width: Math.floor(1280 / zoom), height: Math.floor(800 / zoom),
                 deviceScaleFactor: zoom });
             const sizes = await page.evaluate(() => ({
-                coin: document.getElementById('BitBtn1').getBoundingClientRect().width,
+                coin: document.querySelector('.coin').getBoundingClientRect().width,
                 board: document.getElementById('Board').getBoundingClientRect().width,
                 width: document.documentElement.clientWidth,
                 text: parseFloat(getComputedStyle(document.getElementById('BitBtn33')).fontSize),
@@ -888,7 +942,7 @@ describe('loading', () => {
 
     test('until the rules have loaded the coins show as waiting, and a tap is kept', async () => {
         const { page, held: release, close } = await gatedPage((front) => front.hold('game.wasm'));
-        await page.waitForSelector('#BitBtn7');
+        await page.waitForSelector(coin(7));
         assert.equal(await page.$eval('#Board', (b) => b.getAttribute('aria-busy')), 'true');
         assert.equal(await page.$eval('.coin img', (i) => getComputedStyle(i).opacity), '0.45');
         await clickCell(page, 7);
@@ -905,7 +959,7 @@ describe('loading', () => {
         async () => {
             // The live coin, as a player sees it, to compare the disabled one with.
             const live = await open();
-            const liveCoin = await screenshotOf(live, '#BitBtn7');
+            const liveCoin = await screenshotOf(live, coin(7));
             await live.close();
             // The rules cannot be fetched until the test mends the server.
             const { page, held: mend, close } = await gatedPage((front) => front.fail('game.js', { status: 503 }));
@@ -916,8 +970,8 @@ describe('loading', () => {
             await clickControl(page, 'Image2');
             assert.equal(await text(), turkishTexts.loadFailed);
             assert.equal(await page.$eval('#Retry', (b) => b.textContent), turkishTexts.retry);
-            assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
-            assert.ok(!liveCoin.equals(await screenshotOf(page, '#BitBtn7')),
+            assert.equal(await page.$eval(coin(7), (b) => b.disabled), true);
+            assert.ok(!liveCoin.equals(await screenshotOf(page, coin(7))),
                 'a disabled coin does not look like a live one');
             await clickCell(page, 7);
             assert.equal(await answer(page), '');
@@ -935,7 +989,7 @@ describe('loading', () => {
         const { page, held: mend, close } = await gatedPage((front) => front.fail('game.wasm', { status: 404 }));
         await page.waitForSelector('body[data-failed]');
         assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.loadFailed);
-        assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
+        assert.equal(await page.$eval(coin(7), (b) => b.disabled), true);
         mend();
         await clickControl(page, 'Retry');
         await page.waitForSelector('body[data-ready]');
@@ -1015,7 +1069,7 @@ describe('loading', () => {
                     if (!plays) {
                         await page.waitForSelector('body[data-failed="loadFailed"]');
                         assert.equal(await page.$eval('#MessageText', (m) => m.textContent), englishTexts.loadFailed);
-                        assert.equal(await page.$eval('#BitBtn7', (b) => b.disabled), true);
+                        assert.equal(await page.$eval(coin(7), (b) => b.disabled), true);
                         await clickControl(page, 'Retry');
                     }
                     await page.waitForSelector('body[data-ready]');
@@ -1149,7 +1203,7 @@ describe('loading', () => {
             // The picture has not come, and the panel covers every coin all the same.
             assert.equal((await solvedPicture(page)).shown, false);
             for (let cell = 1; cell <= 16; ++cell) {
-                const point = await page.$eval(`.coin[data-cell="${cell}"]`, (e) => {
+                const point = await page.$eval(coin(cell), (e) => {
                     const r = e.closest('#Board').getBoundingClientRect();
                     const [row, column] = [Math.floor((e.dataset.cell - 1) / 4), (e.dataset.cell - 1) % 4];
                     return { x: r.left + (column + 0.5) * r.width / 4, y: r.top + (row + 0.5) * r.height / 4 };
@@ -1303,7 +1357,7 @@ describe('after the win', () => {
                     for (const cell of SOLUTION) await clickCell(page, cell);
                 } else {
                     for (const cell of SOLUTION) {
-                        await page.focus(`.coin[data-cell="${cell}"]:not([hidden])`);
+                        await page.focus(coin(cell));
                         await page.keyboard.press(' ');
                     }
                 }
@@ -1317,7 +1371,7 @@ describe('after the win', () => {
                 // No coin is a tab stop; Reset is two Shift+Tabs away.
                 const stops = await tabStops(page);
                 assert.ok(stops.includes('BitBtn33') && stops.includes('Copy'), stops.join());
-                assert.deepEqual(stops.filter((id) => id.startsWith('BitBtn') && Number(id.slice(6)) <= 32), [],
+                assert.deepEqual(stops.filter((id) => id.startsWith('cell ')), [],
                     stops.join());
                 await page.focus('#Copy');
                 await page.keyboard.down('Shift');
@@ -1355,7 +1409,7 @@ describe('landscape phones', () => {
                 assert.ok(board.left >= 0 && board.top >= 0 && board.right <= phone.width
                     && board.bottom <= phone.height && board.scroll === 0, JSON.stringify(board));
                 const tapCell = async (cell) => {
-                    const point = await page.$eval(`.coin[data-cell="${cell}"]:not([hidden])`, (e) => {
+                    const point = await page.$eval(coin(cell), (e) => {
                         const r = e.getBoundingClientRect();
                         return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
                     });
@@ -1505,7 +1559,7 @@ describe('details', () => {
                 return { left, top, right };
             };
             document.getElementById('Message').hidden = false;
-            const shown = [...document.querySelectorAll('.coin:not([hidden])')].map(box);
+            const shown = [...document.querySelectorAll('.coin')].map(box);
             return { message: box(document.getElementById('Message')),
                 coins: { left: Math.min(...shown.map((b) => b.left)), top: Math.min(...shown.map((b) => b.top)),
                     right: Math.max(...shown.map((b) => b.right)) } };

@@ -12,7 +12,7 @@ try {
         { width: 360, height: 640, isMobile: true, hasTouch: true }]) {
         const page = await openPage(chromium.browser, server.url, viewport);
         await page.evaluate(() => document.fonts.ready);
-        for (const cell of [2, 4, 7]) await page.click(`.coin[data-cell="${cell}"]:not([hidden])`);
+        for (const cell of [2, 4, 7]) await page.click(`.coin[data-cell="${cell}"]`);
         await page.focus('#Memo1');
         await page.screenshot({ path: join(output, `screenshot-web-${viewport.width}x${viewport.height}.png`) });
         await page.close();

@@ -105,14 +105,14 @@ class Player {
     // to the plain box.
     async clicks(cells) {
         await this.page.evaluate((cells) => {
-            for (const cell of cells) document.querySelector(`.coin[data-cell="${cell}"]:not([hidden])`).click();
+            for (const cell of cells) document.querySelector(`.coin[data-cell="${cell}"]`).click();
         }, cells);
         await this.takeChanges();
     }
 
     // A mouse click on a coin, which takes the focus from the box.
     async coin(cell) {
-        const point = await this.page.$eval(`.coin[data-cell="${cell}"]:not([hidden])`, (coin) => {
+        const point = await this.page.$eval(`.coin[data-cell="${cell}"]`, (coin) => {
             const r = coin.getBoundingClientRect();
             return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
         });

@@ -44,7 +44,7 @@ const gameState = (page) => page.evaluate(() => {
         language: document.documentElement.lang,
         texts: ['Label3', 'BitBtn33', 'BitBtn34', 'Caption'].map((id) => byId(id).textContent),
         answer: byId('Memo1').value, count: byId('Edit2').value, sequence: byId('Edit1').value,
-        board: [...document.querySelectorAll('.coin:not([hidden])')].map((coin) => coin.id),
+        board: [...document.querySelectorAll('.coin img:not([hidden])')].map((face) => face.id),
         solved: !byId('Panel1').hidden, green: byId('Memo1').classList.contains('solved'),
     };
 });
