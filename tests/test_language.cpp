@@ -341,7 +341,7 @@ private slots:
             QTest::mouseClick(flag, Qt::LeftButton);
             const QImage window = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const qreal ratio = window.devicePixelRatio();
-            // The leftmost and rightmost logical columns of the area that hold ink of the hue.
+            // The leftmost and rightmost logical columns of the area that hold ink.
             const auto inkColumns = [&](QRect area, auto isInk) {
                 int first = INT_MAX, last = INT_MIN;
                 const QRect pixels(
@@ -383,6 +383,7 @@ private slots:
             const QString where =
                 QStringLiteral("%1: ink at x = %2..%3").arg(Form1->Label3->text()).arg(first).arg(last);
             QVERIFY2(first <= last, qPrintable(where));
+            // As far from the window's edge as a caption's letters from its button's.
             QVERIFY2(first >= bevel + margin, qPrintable(where));
         }
     }

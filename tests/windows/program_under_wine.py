@@ -159,6 +159,7 @@ def expect_captions_clear(picture, facts, where):
     left, top, right, bottom = control_box(facts, "Label3")
     colour = Image.new("RGB", (1, 1), facts.colours["Label3"]["fontColor"]).getpixel((0, 0))
     ink = ink_columns(picture, (0, max(top - 2, 0), right, bottom + 2), colour)
+    # As far from the window's edge as a caption's letters from its button's.
     if ink is None or ink[0] < bevel + margin:
         raise SystemExit(f"FAIL: {where}: the answer line's label is drawn at x = {ink}, against the window's edge")
     print(f"ok   {where}: the captions are drawn clear of their buttons' bevels, the label clear of the "
