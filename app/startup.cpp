@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QMetaEnum>
@@ -52,6 +53,13 @@ void setUpLook(QApplication& app) {
     if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) app.setStyle(style);
     app.setPalette(windowsColours());
     addTahoma();
+    // Hinting only vertically keeps the font's own advances, so every text is as wide as the
+    // windows were laid out for on every platform; full hinting (Windows' engine, or a
+    // fontconfig that asks for it) rounds each advance up and pushes captions out of their
+    // buttons. The windows' fonts (their .ui files) take this from the application's font.
+    QFont font = QApplication::font();
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    QApplication::setFont(font);
     // The sizes a window manager shows; launchers take the large ones from the icon theme.
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64})

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QtMath>
+#include <climits>
 #include <map>
 #include <memory>
 #include <set>
@@ -318,14 +320,6 @@ private slots:
             QTest::mouseClick(flag, Qt::LeftButton);
             for (TBitBtn* button : {Form1->BitBtn33, Form1->BitBtn34}) {
                 const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
-#ifdef Q_OS_WIN
-                // Under Wine, Wine's own Tahoma at full hinting (the offscreen platform's FreeType)
-                // needs 62 px for "Instructions" and for "Açıklamalar" (57 and 55 px on Linux),
-                // one more than the 61 px inside the bevels of the 65 px button that the window's
-                // geometry fixes.
-                if (button == Form1->BitBtn34)
-                    QEXPECT_FAIL("", "Wine's Tahoma: 62 px of the 61 px inside the bevels", Continue);
-#endif
                 // Inside the two-pixel bevel on each side.
                 QVERIFY2(textWidth + 4 <= button->width(),
                          qPrintable(QStringLiteral("%1: %2 px").arg(button->text()).arg(textWidth)));
@@ -335,6 +329,62 @@ private slots:
                 Form1->StatusBar1->fontMetrics().horizontalAdvance(Form1->StatusBar1->simpleText());
             QVERIFY(creditWidth + 6 <= Form1->StatusBar1->width());
             QVERIFY(Form1->Label3->x() >= 0);
+        }
+    }
+
+    void captionsAreDrawnClearOfTheirEdges() {
+        // The drawn letters, not the measured advances: each caption's ink keeps at least one
+        // pixel of the button's face between it and the two-pixel bevel on either side, and the
+        // red "The Answer:" stays clear of the window's left edge.
+        constexpr int bevel = 2, margin = 1;
+        for (TImage* flag : Form1->flags()) {
+            QTest::mouseClick(flag, Qt::LeftButton);
+            const QImage window = Form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const qreal ratio = window.devicePixelRatio();
+            // The leftmost and rightmost logical columns of the area that hold ink.
+            const auto inkColumns = [&](QRect area, auto isInk) {
+                int first = INT_MAX, last = INT_MIN;
+                const QRect pixels(
+                    QPoint(qCeil(area.left() * ratio), qCeil(area.top() * ratio)),
+                    QPoint(qFloor((area.right() + 1) * ratio) - 1, qFloor((area.bottom() + 1) * ratio) - 1));
+                for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                    for (int x = pixels.left(); x <= pixels.right(); ++x)
+                        if (isInk(window.pixelColor(x, y))) {
+                            first = std::min(first, qFloor(x / ratio));
+                            last = std::max(last, qFloor(x / ratio));
+                        }
+                return std::pair{first, last};
+            };
+            for (TBitBtn* button : {Form1->BitBtn33, Form1->BitBtn34}) {
+                // Nearer the caption's colour than the button's face: the letters and their
+                // anti-aliased edges.
+                const QColor text = button->fontColor(), face = button->palette().color(QPalette::Button);
+                const auto distance = [](const QColor& a, const QColor& b) {
+                    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                           std::abs(a.blue() - b.blue());
+                };
+                const auto isCaption = [&](const QColor& c) { return distance(c, text) < distance(c, face); };
+                const QRect inside = button->geometry().adjusted(bevel, bevel, -bevel, -bevel);
+                const auto [first, last] = inkColumns(inside, isCaption);
+                const QString where = QStringLiteral("%1: ink at x = %2..%3 in the button at %4..%5")
+                                          .arg(button->text())
+                                          .arg(first)
+                                          .arg(last)
+                                          .arg(button->x())
+                                          .arg(button->x() + button->width() - 1);
+                QVERIFY2(first <= last, qPrintable(where));
+                QVERIFY2(first >= button->x() + bevel + margin, qPrintable(where));
+                QVERIFY2(last <= button->x() + button->width() - 1 - bevel - margin, qPrintable(where));
+            }
+            const auto red = [](const QColor& c) { return c.red() - c.green() > 60; };
+            const QRect labelRow(0, Form1->Label3->y(), Form1->Label3->x() + Form1->Label3->width(),
+                                 Form1->Label3->height());
+            const auto [first, last] = inkColumns(labelRow, red);
+            const QString where =
+                QStringLiteral("%1: ink at x = %2..%3").arg(Form1->Label3->text()).arg(first).arg(last);
+            QVERIFY2(first <= last, qPrintable(where));
+            // As far from the window's edge as a caption's letters from its button's.
+            QVERIFY2(first >= bevel + margin, qPrintable(where));
         }
     }
 

@@ -35,6 +35,8 @@ import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
+from fontTools.ttLib import TTFont, newTable
+from fontTools.ttLib.tables import ttProgram
 from PIL import Image
 
 RESOURCES = Path(__file__).resolve().parent.parent / "resources"
@@ -396,7 +398,26 @@ def subset_fonts(site, characters):
                         "--flavor=woff2", "--layout-features=kern", "--no-hinting",
                         "--drop-tables+=BDF,FFTM",
                         "--output-file=" + str(fonts / target)], check=True)
+        add_font_program(fonts / target)
     shutil.copyfile(FONT_LICENCE, fonts / "COPYING")
+
+
+def add_font_program(path):
+    """Gives the font a control-value program of its own, which only turns on dropout control.
+    The free Tahoma has no hinting instructions, and FreeType runs its auto-hinter on such a font:
+    WebKitGTK hints a web font at small sizes whatever the desktop's hinting settings, and the
+    auto-hinter widened or narrowed most letters by up to a pixel and a half at 11 pixels (an "a"
+    7 pixels wide, not 5.8), so that the instructions laid out about 7 % wider than in Chromium and
+    Firefox. With a program of the font's own FreeType runs the TrueType interpreter instead, which
+    moves nothing sideways: each letter keeps its width, rounded to a whole pixel. Chromium and
+    Firefox place letters at their unhinted widths either way, and Safari's Core Text runs no
+    TrueType instructions at all."""
+    font = TTFont(path)
+    prep = newTable("prep")
+    prep.program = ttProgram.Program()
+    prep.program.fromAssembly(["PUSHW[ ]", "511", "SCANCTRL[ ]", "PUSHB[ ]", "4", "SCANTYPE[ ]"])
+    font["prep"] = prep
+    font.save(path)
 
 
 def style_hashes(page):

@@ -450,6 +450,21 @@ function keepOffline() {
         .catch((error) => console.warn('No offline copy:', error));
 }
 
+// The rules' code, compiled as it arrives, asked for as index.html's preload asks for it (mode
+// no-cors, credentials included, on the page's own origin): a fetch() takes a preloaded copy only
+// of the same mode and credentials, and the module's own request (cors, same-origin) had WebKit
+// fetch game.wasm a second time; this one every engine takes from the preload. Answers the module
+// as its instantiateWasm does; a code that does not arrive or compile fails the start. After a
+// failure it is asked for by an address of its own, as the module is: WebKit would answer a
+// request like the preload's with the preload's failed answer again.
+function compileRules(imports, receive, failed) {
+    const code = byId('RulesCode').href;
+    const asked = fetch(attempts > 1 ? `${code}?attempt=${attempts}` : code, { mode: 'no-cors', credentials: 'include' });
+    WebAssembly.instantiateStreaming(asked, imports)
+        .then(({ instance, module }) => receive(instance, module), failed);
+    return {};
+}
+
 // Loads the rules of the page's own version, by the names the page gives them (a fresh copy of the
 // module after a failure: the browser keeps a failed import), and starts the game: the saved
 // game first, then the taps made while loading.
@@ -458,7 +473,10 @@ async function startGame() {
     try {
         const rules = byId('Rules').href;
         const { default: createGame } = await import(attempts++ ? `${rules}?attempt=${attempts}` : rules);
-        game = await createGame({ locateFile: () => byId('RulesCode').href });
+        game = await new Promise((started, failed) => {
+            createGame({ instantiateWasm: (imports, receive) => compileRules(imports, receive, failed) })
+                .then(started, failed);
+        });
     } catch (error) {
         console.error(error);
         fail('loadFailed');

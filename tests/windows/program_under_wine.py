@@ -14,7 +14,7 @@
 # Catches: a zip that lacks a DLL or plugin (no window), a platform plugin that does not take
 # clicks, a wrong coin mapping or a lost answer line on Windows, flags or Instructions that do
 # nothing there, a window that is not centred, a layout that differs
-# from the Linux build's.
+# from the Linux build's, a caption drawn against its button's bevel or the window's edge.
 import json
 import os
 import subprocess
@@ -125,6 +125,47 @@ def same(first, second, box):
     return ImageChops.difference(first.crop(box), second.crop(box)).getbbox() is None
 
 
+def control_box(facts, name):
+    """A control's left, top, right and bottom pixel, from its centre and size in the facts."""
+    (cx, cy), (width, height) = facts.centre(name), facts.sizes_of(name)
+    left, top = cx - (width - 1) // 2, cy - (height - 1) // 2
+    return left, top, left + width - 1, top + height - 1
+
+
+def ink_columns(picture, box, colour):
+    """The first and last column in the box (inclusive) of pixels nearer the colour than the
+    box's commonest colour (its background), or None when there are none."""
+    left, top, right, bottom = box
+    area = picture.crop((left, top, right + 1, bottom + 1))
+    background = max(area.getcolors(area.width * area.height))[1]
+    ink = Image.new("1", area.size)
+    distance = lambda a, b: sum(abs(x - y) for x, y in zip(a, b))  # noqa: E731
+    ink.putdata([distance(p, colour) < distance(p, background) for p in area.getdata()])
+    found = ink.getbbox()
+    return None if found is None else (left + found[0], left + found[2] - 1)
+
+
+def expect_captions_clear(picture, facts, where):
+    """Each button's caption keeps a pixel of its face between its letters and the two-pixel bevel
+    on either side, and the answer line's label stays clear of the window's left edge."""
+    bevel, margin = 2, 1
+    for name in ("BitBtn33", "BitBtn34"):
+        left, top, right, bottom = control_box(facts, name)
+        colour = Image.new("RGB", (1, 1), facts.colours[name]["fontColor"]).getpixel((0, 0))
+        ink = ink_columns(picture, (left + bevel, top + bevel, right - bevel, bottom - bevel), colour)
+        if ink is None or ink[0] < left + bevel + margin or ink[1] > right - bevel - margin:
+            raise SystemExit(f"FAIL: {where}: {name}'s caption is drawn at x = {ink} in the button at "
+                             f"{left}..{right}")
+    left, top, right, bottom = control_box(facts, "Label3")
+    colour = Image.new("RGB", (1, 1), facts.colours["Label3"]["fontColor"]).getpixel((0, 0))
+    ink = ink_columns(picture, (0, max(top - 2, 0), right, bottom + 2), colour)
+    # As far from the window's edge as a caption's letters from its button's.
+    if ink is None or ink[0] < bevel + margin:
+        raise SystemExit(f"FAIL: {where}: the answer line's label is drawn at x = {ink}, against the window's edge")
+    print(f"ok   {where}: the captions are drawn clear of their buttons' bevels, the label clear of the "
+          f"window's edge (x = {ink[0]})")
+
+
 def clipboard():
     return output("xclip", "-o", "-selection", "clipboard")
 
@@ -189,6 +230,7 @@ def main():
     facts = Facts(facts_path)
     sizes = json.load(open(facts_path, encoding="utf-8"))["sizes"]
     facts.sizes_of = lambda name: sizes[name]
+    facts.colours = json.load(open(facts_path, encoding="utf-8"))["colours"]
     prefix = os.environ["WINEPREFIX"]
     drive = os.path.join(prefix, "drive_c")
     before = {**files_below(program_folder), **files_below(drive)}
@@ -239,6 +281,7 @@ def main():
         wait_for(f"the caption '{language['caption']}' after the flag {flag}",
                  lambda: output("xdotool", "getwindowname", str(game.window)) == language["caption"])
         print(f"ok   the flag {flag} shows {language['name']}: {language['caption']!r}")
+        expect_captions_clear(game.settled_shot(), facts, f"under Wine in {language['name']}")
 
     click(game.window, facts.centre("BitBtn34"))
     instructions = wait_for(f"the instructions window '{english['instructions']}'",
@@ -259,6 +302,7 @@ def main():
     linux.close()
 
     os.makedirs(screenshots, exist_ok=True)
+    expect_captions_clear(linux_picture, facts, "on Linux")
     wine_picture.save(os.path.join(screenshots, "windows-wine.png"))
     linux_picture.save(os.path.join(screenshots, "linux.png"))
     gap = 16

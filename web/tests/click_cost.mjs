@@ -4,7 +4,8 @@
 // it causes, and the same change given to a bare <textarea> of the answer line's size and font on
 // the same page (the count rewritten and one cell appended by setRangeText, scrolled to the end,
 // its layout read), after each history of clicks, the two timed in turns.
-// usage: HT_FACTS=build-test/tests/facts.json node click_cost.mjs SITE_DIR [chromium|firefox] [SAMPLES]
+// usage: HT_FACTS=build-test/tests/facts.json node click_cost.mjs SITE_DIR [chromium|firefox|webkit] [SAMPLES]
+// (webkit under an X server: ../../scripts/with-x.sh node click_cost.mjs SITE_DIR webkit)
 // (HT_HISTORIES=0,100,1000,10000,30000 by default; each sample is the mean of a run of 10 clicks,
 // as Firefox's clock counts whole milliseconds and Chromium's tenths; medians of SAMPLES, 21 by
 // default)
@@ -21,8 +22,8 @@ const RUN = 10;
 const FRAME = 1000 / 60;
 
 async function start() {
-    if (engine === 'chromium') return launch();
-    if (engine !== 'firefox') throw new Error(`no engine ${engine}: chromium or firefox`);
+    if (engine === 'chromium' || engine === 'webkit') return launch(engine);
+    if (engine !== 'firefox') throw new Error(`no engine ${engine}: chromium, firefox or webkit`);
     const browser = await puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr',
         headless: true, timeout: DEADLINE, protocolTimeout: DEADLINE });
     return { browser, close: () => browser.close() };

@@ -612,7 +612,7 @@ describe('instructions', () => {
     });
 
     test('each language\'s text fits its instructions window without wrapping',
-        { known: { webkit: 'WebKitGTK lays the text out about 7 % wider, and three lines wrap' } }, async () => {
+        { known: { webkit: 'WebKitGTK places hinted letters at whole pixels: the longest Turkish line needs 410 of 408' } }, async () => {
             const page = await open();
             await clickControl(page, 'BitBtn34');
             assert.ok(await fits(page, 'Form3'), 'the English text fits without wrapping');
@@ -1170,8 +1170,18 @@ describe('loading', () => {
         assert.ok(served.some(([name]) => name.endsWith('/game.wasm')), listed(served));
     });
 
+    // The page's own requests end where its service worker's begin: a file asked for twice before
+    // that (a preload its fetch does not take) is sent twice on every first visit.
+    test('a first visit asks for each of the page\'s files once before its offline copy', async () => {
+        const served = await firstVisit();
+        const worker = served.findIndex(([name]) => name === '/sw.js');
+        assert.ok(worker > 0, listed(served));
+        const names = served.slice(0, worker).map(([name]) => name);
+        assert.deepEqual(names.filter((name, at) => names.indexOf(name) !== at), [], listed(served));
+    });
+
     test('a first visit, the offline copy included, is sent at most 150 KB',
-        { known: { webkit: 'WebKit\'s offline copy fetches every file again, and the page game.wasm twice: 230 KB' } },
+        { known: { webkit: 'MiniBrowser under WebDriver keeps no HTTP cache, and the offline copy fetches every file again: 209 KB' } },
         async () => {
             const served = await firstVisit();
             const total = served.reduce((sum, [, size]) => sum + size, 0);

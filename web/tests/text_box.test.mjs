@@ -200,8 +200,11 @@ class Player {
 // The rows: what the player does, where the two boxes are compared (check), and what the player's
 // input must have done (expect, of the answer line's steps). `only` names the engines that can
 // drive the row.
-// MiniBrowser takes no undo from WebKitWebDriver's keys (Ctrl+Z leaves the answer line and the
-// plain box alike untouched), so the rows that need an undo to happen run in Chromium and Firefox.
+// MiniBrowser binds no key to undo: WebKitGTK leaves Ctrl+Z to the browser that embeds it (as
+// Epiphany binds it to the web view's Undo command), and MiniBrowser has no such binding, so that
+// Ctrl+Z, from WebKitWebDriver's keys or as real X input (XTEST) alike, reaches the page as a key
+// with ctrlKey set and undoes nothing in any text box. The rows that need an undo to happen run
+// in Chromium and Firefox.
 const UNDOING = ['chromium', 'firefox'];
 
 const rows = [
