@@ -62,17 +62,13 @@ stage "The Windows program: cross-built with MinGW-w64, tested under Wine" \
     "tests/windows/run.sh" build-windows/game
 
 # The package is the same files as the suite's, and the browser version is compiled by em++, not
-# by these flags. Every failure fails the stage, but one: LeakSanitizer's own tracer now and then
-# crashes (signal 11) while it stops a test process whose accessibility-bus threads are ending,
-# after every case has passed. A test whose output shows that crash and no other sign of failure
-# (scripts/rerun-lsan-tracer-crashes.py) runs once more, and must pass then.
+# by these flags.
 stage "The same suite under AddressSanitizer and UndefinedBehaviorSanitizer" "
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHT_WARNINGS_AS_ERRORS=ON \
     -DHT_SANITIZE=ON >/dev/null
 cmake --build build-asan -j $jobs
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-asan --output-on-failure -j $jobs -E '^packaging|^web' --no-tests=error ||
-    scripts/rerun-lsan-tracer-crashes.py build-asan" build-asan
+ctest --test-dir build-asan --output-on-failure -j $jobs -E '^packaging|^web' --no-tests=error" build-asan
 fi
 
 if [ ${#failed[@]} -gt 0 ]; then

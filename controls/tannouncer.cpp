@@ -2,8 +2,6 @@
 // TAnnouncer: notifications a screen reader speaks each time one is shown.
 #include "tannouncer.h"
 
-#include <algorithm>
-
 #include <QAccessibleWidget>
 
 #include "accessibility.h"
@@ -34,7 +32,6 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
 
 void TAnnouncer::announce(const QString& sentence) {
     quiet_.stop();
-    quickPresses_ = 0;
     show(sentence);
 }
 
@@ -42,13 +39,11 @@ void TAnnouncer::announcePress(const QString& sentence) {
     const bool quick = sincePress_.isValid() && sincePress_.elapsed() < kQuickMs;
     sincePress_.start();
     if (!quick && !quiet_.isActive()) {
-        quickPresses_ = 0;
         show(sentence);
         return;
     }
     waiting_ = sentence;
-    ++quickPresses_;
-    quiet_.start(std::min(kSettleMs + quickPresses_ * kSettlePerPressMs, kSettleMaxMs));
+    quiet_.start(kSettleMs);
 }
 
 void TAnnouncer::show(const QString& sentence) {

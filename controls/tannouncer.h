@@ -15,9 +15,9 @@
 // a sentence followed too soon by another was never spoken.
 //
 // A press's sentence (announcePress) waits while presses come quicker than kQuickMs apart, and is
-// told kSettleMs after the last: clicks that quick flood Orca's queue with the coins' own events,
-// and Orca drops notifications while flooded, the last press's with the rest; told once Orca has
-// worked through them, the last press's sentence is the last thing heard.
+// told kSettleMs after the last: clicks that quick fill Orca's queue with the coins' own events,
+// and Orca drops notifications while it is flooded; told once Orca has worked through most of
+// them, the last press's sentence is the last thing heard.
 #pragma once
 
 #include <QElapsedTimer>
@@ -39,22 +39,19 @@ class TAnnouncer : public QWidget {
 
 public:
     // Orca 43 drops notifications' "shown" events once more than 50 events wait in its queue, and
-    // a coin press leaves about 17 there: no more than three presses' sentences can be waiting to
-    // be read, and three notifications keep each until it is.
+    // a coin click leaves about 7 there (the game built with AddressSanitizer: about 6 a click of
+    // quick clicks, which Orca takes more slowly): eight clicks with no pause stay below it. Three
+    // notifications keep the last three sentences until each is read.
     static constexpr std::size_t kNotifications = 3;
 
     // The pause after a press within which a next press makes its sentence wait: Orca tells a
-    // click about 0.3 s after it.
+    // click about 0.2 s after it (0.6 s with the game built with AddressSanitizer).
     static constexpr int kQuickMs = 250;
-    // How long after the last of quick presses its sentence is told: kSettleMs, and kSettlePerPressMs
-    // more for each quick press, at most kSettleMaxMs. Each quick click leaves about 14 events
-    // Orca keeps even when flooded (the coin's focus, handed to the window, and the answer line's
-    // caret); with the game built with AddressSanitizer Orca took them at about 20 a second, and
-    // 1.5 s after the eighth of quick clicks 74 were still waiting, so that the last sentence came
-    // while Orca dropped notifications.
-    static constexpr int kSettleMs = 1500;
-    static constexpr int kSettlePerPressMs = 300;
-    static constexpr int kSettleMaxMs = 4000;
+    // How long after the last of quick presses its sentence is told: once Orca has worked through
+    // most of the coins' own events, so that the last press's sentence is the last thing heard.
+    // With the game built with AddressSanitizer, eight clicks with no pause left at most 48 events
+    // waiting.
+    static constexpr int kSettleMs = 1000;
 
     explicit TAnnouncer(QWidget* parent = nullptr);
 
@@ -76,6 +73,5 @@ private:
     std::size_t next_ = 0;  // the notification the next sentence takes
     QElapsedTimer sincePress_;
     QTimer quiet_;
-    QString waiting_;       // the sentence of the last of quick presses
-    int quickPresses_ = 0;  // the presses that came while a sentence was waiting or too quick
+    QString waiting_;  // the sentence of the last of quick presses
 };

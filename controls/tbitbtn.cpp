@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QBitmap>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmapCache>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -86,11 +87,25 @@ void TBitBtn::setFontColor(const QColor& color) {
 }
 
 void TBitBtn::setVisible(bool visible) {
-    if (!visible && hasFocus() && window() != this) {
+    if (!visible && (hasFocus() || clickingByMouse_) && window() != this) {
         // Park the focus on the window first; Qt would otherwise hand it to the next control.
-        window()->setFocus(Qt::OtherFocusReason);
+        // A button hidden by its own mouse click parks it there too, as if the press had given
+        // it the focus.
+        window()->setFocus(clickingByMouse_ ? Qt::MouseFocusReason : Qt::OtherFocusReason);
     }
     QPushButton::setVisible(visible);
+}
+
+void TBitBtn::mouseReleaseEvent(QMouseEvent* event) {
+    if (focusPolicy() & Qt::ClickFocus || event->button() != Qt::LeftButton) {
+        QPushButton::mouseReleaseEvent(event);
+        return;
+    }
+    clickingByMouse_ = true;
+    QPushButton::mouseReleaseEvent(event);
+    clickingByMouse_ = false;
+    // Still shown: the focus the press would have given it.
+    if (isVisible() && focusPolicy() & Qt::TabFocus) setFocus(Qt::MouseFocusReason);
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {

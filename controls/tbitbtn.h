@@ -11,6 +11,10 @@
 //  - Enter and Return press a focused button, as Space does;
 //  - hiding the button that has the keyboard focus leaves the focus on the window itself, so
 //    that no other control is pressed by the next key (Qt would move it to the next button);
+//  - a button whose focus policy leaves out the mouse (Qt::TabFocus, as the coins' have) takes
+//    the focus once its click is done, and when that click hid it the focus goes straight to the
+//    window: where a press gives the focus and the click then hides the button, but without the
+//    two moves a screen reader would be told of first;
 //  - a screen reader's press action does nothing while another window is application-modal,
 //    as a click does (Qt's button interface presses anyway).
 #pragma once
@@ -36,9 +40,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap glyph_;
     QString glyphFile_;
+    bool clickingByMouse_ = false;  // inside the click of a mouse release
 };

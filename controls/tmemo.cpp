@@ -223,21 +223,30 @@ void TMemo::setText(const QString& text) {
     // One edit replaces the whole text, as setPlainText does, which would lay it out twice (it
     // clears the document, then inserts the text into its one empty block, which Qt lays out at
     // once). The new text goes in after the old one, which is then removed, so that a caret at
-    // the start stays there.
+    // the start stays there; and it stays there unmoved, so that a screen reader is told of no
+    // caret move: the old text is selected from its end back to the start (Qt moves a caret at
+    // the start of a removal made from the start forwards, if only to where it was), and into
+    // an empty box the text goes in after a caret that keeps its place for that insertion.
     QTextDocument* doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);  // like setPlainText: a new text starts a new undo history
+    if (old.isEmpty()) {
+        QTextCursor caret = textCursor();
+        caret.setKeepPositionOnInsert(true);
+        setTextCursor(caret);
+    }
     QTextCursor edit(doc);
     edit.beginEditBlock();
     edit.setPosition(int(old.size()));
     edit.insertText(text);
-    edit.setPosition(0);
-    edit.setPosition(int(old.size()), QTextCursor::KeepAnchor);
+    edit.setPosition(int(old.size()));
+    edit.setPosition(0, QTextCursor::KeepAnchor);
     edit.removeSelectedText();
     edit.endEditBlock();
     doc->setUndoRedoEnabled(undo);
-    // Only when the box was empty did the caret move with the insertion.
-    if (textCursor().position() != 0) setTextCursor(QTextCursor(doc));
+    // The anchor moved with the insertion all the same; a new caret at the start has none, and
+    // moves on with the player's own typing.
+    if (old.isEmpty()) setTextCursor(QTextCursor(doc));
 }
 
 void TMemo::setFontColor(const QColor& color) {

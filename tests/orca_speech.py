@@ -277,6 +277,13 @@ class Player:
     def on_window(self):
         return ("frame", self.words["caption"])
 
+    def on_answer_line(self):
+        return ("text", self.words["answer"])
+
+    def window_focused(self):
+        """Whether the main window itself holds the keyboard focus, as it reports on the bus."""
+        return self.session.main_window().getState().contains(pyatspi.STATE_FOCUSED)
+
     def heads(self):
         """What the board key says: the cells showing heads in cell order, or the win."""
         cells = [str(cell) for cell in range(1, 17) if self.board.faces[cell - 1] == "H"]
@@ -441,8 +448,19 @@ def after_press(player, cell):
 
 
 def mouse_press(cell):
-    return Step(f"click cell {cell}", lambda p: (p.click(FACTS.cell_centre(cell)), p.press_cell(cell)),
-                lambda p: after_press(p, cell), Player.on_window)
+    """A click on a coin: the focus goes to the window, as when the coin takes it and then hides.
+    From another control, Orca follows it there and says the window's title first. When the
+    window had the focus already nothing moves it, and Orca, which takes a change in a text box
+    beside its focus for where the player now is, follows the answer line's new text instead."""
+
+    def expected(player):
+        step.from_window = player.window_focused()
+        told = told_after(player, [cell])
+        return told if step.from_window else [player.words["caption"], *told]
+
+    step = Step(f"click cell {cell}", lambda p: (p.click(FACTS.cell_centre(cell)), p.press_cell(cell)),
+                expected, lambda p: p.on_answer_line() if step.from_window else p.on_window())
+    return step
 
 
 def burst(cells, pause, focus):
@@ -643,7 +661,9 @@ STEPS = [
     flag_step(ENGLISH, by_mouse=True),
     reset_step(by_mouse=True),
     # Presses by mouse faster than Orca speaks, then at its pace.
-    *bursts(MOUSE_RUN, Player.on_window),
+    # From Reset: the first click gives the window the focus, the later ones leave Orca on the
+    # answer line's text (mouse_press).
+    *bursts(MOUSE_RUN, Player.on_answer_line),
     *instructions_steps(by_mouse=True),
     read_status_bar(),
 ]

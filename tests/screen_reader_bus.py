@@ -46,7 +46,7 @@ class Game:
         self.heard = []  # (event type, source, text) since the step began
         for kind in ("object:text-changed", "object:property-change:accessible-name",
                      "object:property-change:accessible-description", "focus:",
-                     "window:activate"):
+                     "object:state-changed:focused", "object:text-caret-moved", "window:activate"):
             pyatspi.Registry.registerEventListener(self.hear, kind)
         environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.process = subprocess.Popen([binary], env=environment)
@@ -242,6 +242,39 @@ def instructions_open(caption):
     return check
 
 
+def told_the_press(game):
+    # The announcer's sentence is the last a press sends: once it is heard, so is the rest.
+    if not any(type_ == "object:property-change:accessible-name" and source.getRole() == pyatspi.ROLE_NOTIFICATION
+               for type_, source, _ in game.heard):
+        return "no sentence from the announcer"
+    return None
+
+
+def focus_moved_only_to_the_window(moves):
+    """After a mouse click on a coin the focus is on the window itself, as when the clicked coin
+    takes it and then hides; a screen reader is told of no move through the coin on the way, and
+    of none at all when the window had the focus already. moves: the focus events expected."""
+    def check(game):
+        focus = [(type_, source) for type_, source, _ in game.heard
+                 if type_.startswith("focus:") or type_ == "object:state-changed:focused"]
+        through = sorted({source.name for _, source in focus if source != game.window and source != game.answer_line()})
+        if through:
+            return f"the focus moved through {through}"
+        if len(focus) != moves:
+            return f"{len(focus)} focus events, expected {moves}: {[type_ for type_, _ in focus]}"
+        if not game.window.getState().contains(pyatspi.STATE_FOCUSED):
+            return "the window does not hold the focus"
+        return None
+    return check
+
+
+def no_caret_moved(game):
+    # The answer line has no focus: where its caret is matters to no one.
+    moved = [text for type_, source, text in game.heard
+             if type_ == "object:text-caret-moved" and source == game.answer_line()]
+    return f"the answer line's caret moved {len(moved)} times" if moved else None
+
+
 def main_window_back(game):
     activated = [source for type_, source, _ in game.heard if type_ == "window:activate"]
     if game.window not in activated:
@@ -265,6 +298,16 @@ def press_cell(cell):
     def act(game):
         coin = game.named(game.shown_coins()[cell])
         game.press(coin)
+        game.board.click(cell)
+    return act
+
+
+def click_cell(cell):
+    def act(game):
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{MAIN_CAPTION}$"],
+                                capture_output=True, text=True, check=True).stdout.split()[0]
+        x, y = FACTS.cell_centre(cell)
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1"], check=True)
         game.board.click(cell)
     return act
 
@@ -296,6 +339,12 @@ STEPS = [
      [answer_text_changed_to("0:"), answer_described(None), coins_read]),
     ("press Instructions", press_named(ENGLISH["instructions"]), [instructions_open(ENGLISH["instructions"])]),
     ("close the instructions", lambda game: close_window(ENGLISH["instructions"]), [main_window_back]),
+    # By mouse, from the answer line: the answer line gives the window the focus (its own focus
+    # off, the window's on, the focus event), then nothing moves it.
+    ("click cell 1", click_cell(1),
+     [answer_text_changed_to("1:1"), coins_read, told_the_press, focus_moved_only_to_the_window(3), no_caret_moved]),
+    ("click cell 2", click_cell(2),
+     [answer_text_changed_to("2:1,2"), coins_read, told_the_press, focus_moved_only_to_the_window(0), no_caret_moved]),
 ]
 
 

@@ -310,7 +310,8 @@ private slots:
     void focusedCoinHiddenLeavesNoControlFocused() {
         QVERIFY(clickAt(Form1, FormFixture::cellCentre(1)));
         QTRY_COMPARE(Form1->Edit2->text(), QStringLiteral("1"));
-        // The mouse gave BitBtn1 the focus before hiding it; Space must press nothing now.
+        // The click leaves the focus where a press that focused BitBtn1 would have, once the
+        // click hid it; Space must press nothing now.
         QVERIFY(pressKey(QStringLiteral("space")));
         QVERIFY(settle());
         QCOMPARE(Form1->Edit2->text(), QStringLiteral("1"));
@@ -319,6 +320,23 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->BitBtn6));
         QVERIFY(pressKey(QStringLiteral("Return")));
         QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("2:1,6"));
+    }
+
+    void pressReleasedOffTheCoinFocusesIt() {
+        // Held down on cell 1 and let go over cell 2: no click, and the focus the press would have
+        // given the coin (it takes none until then), so that Space presses it.
+        const QPoint from = Form1->mapToGlobal(FormFixture::cellCentre(1));
+        const QPoint to = Form1->mapToGlobal(FormFixture::cellCentre(2));
+        QVERIFY(run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                     QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                     QString::number(to.x()), QString::number(to.y()), QStringLiteral("mouseup"),
+                     QStringLiteral("1")}));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1->BitBtn1));
+        QCOMPARE(Form1->Edit2->text(), QStringLiteral("0"));
+        QVERIFY(pressKey(QStringLiteral("space")));
+        QTRY_COMPARE(Form1->Memo1->text(), QStringLiteral("1:1"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Form1));
     }
 
     void instructionsBlockTheMainWindowUntilClosed_data() { FormFixture::addLanguageRows(); }
