@@ -273,10 +273,10 @@ byId('BitBtn33').addEventListener('click', () => {
 
 // The tab's game, kept in sessionStorage at each change and put back whole on any load of the tab
 // (a reload, a restore after the browser discarded it, history without its cache): the language,
-// the two hidden fields, which face of each cell is shown (by the window's button it is), the solved picture and the answer
-// line's colour, and the answer line as the player left it. The browser's own form memory cannot
-// refill the game's fields without the coins: the hidden fields are no form controls, and the
-// answer line asks for none (index.html) and is cleared at each load.
+// the two hidden fields, which face of each cell is shown (by the window's button it is), the
+// solved picture and the answer line's colour, and the answer line as the player left it. The
+// browser's own form memory cannot refill the game's fields without the coins: the hidden fields
+// are no form controls, and the answer line asks for none (index.html) and is cleared at each load.
 const SAVED_GAME = 'heads-tails-game';
 const fields = { count: byId('Edit2'), sequence: byId('Edit1') };
 for (const field of Object.values(fields)) holdText(field);
@@ -459,7 +459,7 @@ function keepOffline() {
 // request like the preload's with the preload's failed answer again.
 function compileRules(imports, receive, failed) {
     const code = byId('RulesCode').href;
-    const asked = fetch(attempts > 1 ? `${code}?attempt=${attempts}` : code, { mode: 'no-cors', credentials: 'include' });
+    const asked = fetch(attemptAddress(code), { mode: 'no-cors', credentials: 'include' });
     WebAssembly.instantiateStreaming(asked, imports)
         .then(({ instance, module }) => receive(instance, module), failed);
     return {};
@@ -469,10 +469,13 @@ function compileRules(imports, receive, failed) {
 // module after a failure: the browser keeps a failed import), and starts the game: the saved
 // game first, then the taps made while loading.
 let attempts = 0;
+// A file's address for this attempt: its own after the first, as a browser keeps a failed answer.
+const attemptAddress = (address) => (attempts > 1 ? `${address}?attempt=${attempts}` : address);
 async function startGame() {
     try {
         const rules = byId('Rules').href;
-        const { default: createGame } = await import(attempts++ ? `${rules}?attempt=${attempts}` : rules);
+        attempts += 1;
+        const { default: createGame } = await import(attemptAddress(rules));
         game = await new Promise((started, failed) => {
             createGame({ instantiateWasm: (imports, receive) => compileRules(imports, receive, failed) })
                 .then(started, failed);
